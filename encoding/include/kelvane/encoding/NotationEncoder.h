@@ -1,0 +1,45 @@
+// Notation text in, encoded tune out.
+#pragma once
+
+#include "kelvane/encoding/NoteCodeBuffer.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+// The editor's whole text as bytes. Only the ASCII characters of the notation have a meaning;
+// every other byte belongs to the token it stands in.
+using NotationText = std::string_view;
+
+// Encodes the notes of the text, or refuses the whole text when a token is illegal or the tune
+// has more notes than the buffer holds. The refusal carries no detail; DiagnoseNotation gives it.
+std::optional<NoteCodeBuffer> EncodeNotation(NotationText text);
+
+struct NotationError {
+    enum class Kind { IllegalToken, TooManyNotes };
+
+    Kind kind = Kind::IllegalToken;
+    // Byte offset in the original text of the token's first character, or of its closing comma
+    // when the token is empty.
+    std::size_t offset = 0;
+    // The token as it was read, ignored characters removed; cut at MaxShownTokenBytes.
+    std::string token;
+    bool tokenCut = false;
+
+    static constexpr std::size_t MaxShownTokenBytes = 64;
+};
+
+// Why EncodeNotation refuses the text, or nothing when it accepts it. Both run the same reader.
+std::optional<NotationError> DiagnoseNotation(NotationText text);
+
+struct TextPosition {
+    std::size_t line = 1;   // from 1; CR LF, a lone CR and a lone LF each end a line
+    std::size_t column = 1; // from 1, in UTF-8 characters; a tab counts one
+};
+
+TextPosition textPositionOf(NotationText text, std::size_t offset);
+
+} // namespace kelvane

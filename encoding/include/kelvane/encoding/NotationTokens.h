@@ -1,0 +1,134 @@
+// The notation's vocabulary: the ignored characters, the 63 note tokens and the 5 modifier tokens.
+//
+// Notes are a degree digit 1 to 7, a dot after it for the low register or before it for the high
+// register, and one or two underscores for eighth and sixteenth notes. Modifiers follow the note
+// they change, each as a token of its own.
+#pragma once
+
+#include "kelvane/encoding/NoteCode.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <variant>
+
+namespace kelvane {
+
+// The four characters removed from the text before it is read, wherever they stand.
+constexpr bool isIgnoredCharacter(char c) { return c == '|' || c == ' ' || c == '\r' || c == '\n'; }
+
+constexpr char TokenSeparator = ',';
+
+// One shape of note token, e.g. "d._" (low register, eighth note); the degree d is filled in.
+struct NoteForm {
+    Register registerDigit;
+    int underscores; // 0 quarter, 1 eighth, 2 sixteenth
+};
+
+// The nine forms in the order the encoder compares them; the palette lays out its rows the same way.
+inline constexpr std::array<NoteForm, 9> NoteForms{{
+    {LowRegister, 0},
+    {LowRegister, 1},
+    {LowRegister, 2},
+    {MiddleRegister, 0},
+    {MiddleRegister, 1},
+    {MiddleRegister, 2},
+    {HighRegister, 0},
+    {HighRegister, 1},
+    {HighRegister, 2},
+}};
+
+inline constexpr int DegreeCount = 7;
+inline constexpr std::size_t LongestTokenLength = 4; // ".1__" and "1.__"
+
+// Short fixed-capacity text, so that the token tables can be built at compile time.
+struct TokenText {
+    std::array<char, LongestTokenLength> chars{};
+    std::size_t size = 0;
+
+    constexpr void append(char c) { chars[size++] = c; }
+    constexpr std::string_view view() const { return {chars.data(), size}; }
+};
+
+struct NoteToken {
+    TokenText text;
+    NoteCode code;
+};
+
+constexpr TokenText noteTokenText(NoteForm form, int degree) {
+    TokenText text;
+    if (form.registerDigit == HighRegister)
+        text.append('.');
+    text.append(static_cast<char>('0' + degree));
+    if (form.registerDigit == LowRegister)
+        text.append('.');
+    for (int i = 0; i < form.underscores; ++i)
+        text.append('_');
+    return text;
+}
+
+constexpr NoteCode noteTokenCode(NoteForm form, int degree) {
+    constexpr int quarterExponent = 2;
+    return {makePitchCode(0, form.registerDigit, degree),
+            makeLengthCode(0, NormalArticulation, quarterExponent + form.underscores)};
+}
+
+// All 63 note tokens, form by form, degree 1 to 7 within each form.
+inline constexpr std::array<NoteToken, NoteForms.size() * DegreeCount> NoteTokens = [] {
+    std::array<NoteToken, NoteForms.size() * DegreeCount> tokens{};
+    std::size_t i = 0;
+    for (NoteForm form : NoteForms)
+        for (int degree = 1; degree <= DegreeCount; ++degree)
+            tokens[i++] = {noteTokenText(form, degree), noteTokenCode(form, degree)};
+    return tokens;
+}();
+
+enum class Modifier { Staccato, Lengthen, Legato, Sharpen, Dot };
+
+struct ModifierToken {
+    std::string_view text;
+    Modifier modifier;
+};
+
+inline constexpr std::array<ModifierToken, 5> ModifierTokens{{
+    {"0", Modifier::Staccato},
+    {"-", Modifier::Lengthen},
+    {"~", Modifier::Legato},
+    {"#", Modifier::Sharpen},
+    {"(.)", Modifier::Dot},
+}};
+
+// Changes the note in place when the modifier's guard holds; a mark given twice therefore acts once.
+constexpr void applyModifier(Modifier modifier, NoteCode& note) {
+    switch (modifier) {
+    case Modifier::Staccato:
+        if (articulationOf(note.length) == NormalArticulation)
+            note.length += 20;
+        break;
+    case Modifier::Lengthen:
+        if (exponentOf(note.length) != 0)
+            note.length -= 1;
+        break;
+    case Modifier::Legato:
+        if (articulationOf(note.length) == NormalArticulation)
+            note.length += 10;
+        break;
+    case Modifier::Sharpen:
+        if (sharpOf(note.pitch) == 0)
+            note.pitch += 100;
+        break;
+    case Modifier::Dot:
+        if (dottedOf(note.length) != 1)
+            note.length += 100;
+        break;
+    }
+}
+
+struct IllegalToken {};
+
+// What a token is: a note with its code, a modifier, or illegal (the empty token included).
+using TokenMeaning = std::variant<IllegalToken, NoteCode, Modifier>;
+
+TokenMeaning lookupToken(std::string_view token);
+
+} // namespace kelvane

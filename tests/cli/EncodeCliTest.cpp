@@ -1,0 +1,117 @@
+#include "RunProgram.h"
+
+#include "kelvane/encoding/CodeArrayWriter.h"
+#include "kelvane/encoding/NotationEncoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kelvane {
+namespace {
+
+using testing::readFile;
+using testing::runProgram;
+
+const std::string Encoder = KELVANE_ENCODE_PROGRAM;
+const std::string Example = std::string(KELVANE_EXAMPLES_DIR) + "/two-tigers.txt";
+
+std::string withLineFeeds(std::string text) {
+    std::erase(text, '\r');
+    return text + "\n";
+}
+
+TEST(EncodeCli, ConvertsAFileOrStandardInput) {
+    const std::string notation = readFile(Example);
+    const std::string hex = withLineFeeds(FormatCodeArray(*EncodeNotation(notation), false));
+    const std::string decimal = withLineFeeds(FormatCodeArray(*EncodeNotation(notation), true));
+
+    struct Call {
+        std::vector<std::string> args;
+        std::string input;
+        std::string expected;
+    };
+    const Call calls[] = {
+        {{Example}, "", hex},
+        {{"--decimal", Example}, "", decimal},
+        {{Example, "--decimal"}, "", decimal},
+        {{}, notation, hex},
+        {{"-"}, notation, hex},
+        {{"--decimal", "--", "-"}, notation, decimal},
+    };
+    for (const Call& call : calls) {
+        const testing::ProgramRun run = runProgram(Encoder, call.args, call.input);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, call.expected);
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_NE(hex.find("\n                                  0x"), std::string::npos) << "lines continue lined up";
+}
+
+TEST(EncodeCli, EmptyInputIsTheClosingPair) {
+    const testing::ProgramRun run = runProgram(Encoder, {}, "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "unsigned char code Music_Code[]={ 0x00,0x00 };\n");
+}
+
+struct IllegalCase {
+    std::string input;
+    std::string message;
+};
+
+TEST(EncodeCli, IllegalNotationIsReportedWhereItStands) {
+    const IllegalCase cases[] = {
+        {" 1, 2,\n 3, 8,\n", "<stdin>:2:5: error: illegal token \"8\"\n"},
+        {" 1, 2,\r\n 3, x\r\n4_,", "<stdin>:2:5: error: illegal token \"x4_\"\n"},
+        {" 1,, 2,", "<stdin>:1:4: error: illegal token \"\"\n"},
+        {" 1, 2, \xE4\xB8\xAD\xE6\x96\x87x,", "<stdin>:1:8: error: illegal token \"\xE4\xB8\xAD\xE6\x96\x87x\"\n"},
+        {" 1,\t2,", "<stdin>:1:4: error: illegal token \"\\t2\"\n"},
+        {std::string(" 1,\x01\"\\,", 8), "<stdin>:1:4: error: illegal token \"\\x01\\\"\\\\\"\n"},
+    };
+    for (const IllegalCase& c : cases) {
+        const testing::ProgramRun run = runProgram(Encoder, {}, c.input);
+        EXPECT_EQ(run.exitCode, 1) << c.input;
+        EXPECT_EQ(run.out, "") << c.input;
+        EXPECT_EQ(run.err, c.message) << c.input;
+    }
+}
+
+TEST(EncodeCli, TooManyNotesNamesTheFirstNoteThatDoesNotFit) {
+    std::string notation;
+    for (int line = 0; line < 2047 / 7; ++line)
+        notation += " 1, 2, 3, 4, 5, 6, 7,\n";
+    notation += " 1, 2, 3, (.), 4, -,\n";
+    const std::string path = ::testing::TempDir() + "too-many.txt";
+    testing::writeFile(path, notation);
+    const testing::ProgramRun run = runProgram(Encoder, {path});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, path + ":293:16: error: too many notes (at most 2047)\n");
+}
+
+TEST(EncodeCli, MisuseAndUnreadableInputExitWithTwo) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--hex"}, "kelvane-encode: unknown option '--hex'\nTry 'kelvane-encode --help'.\n"},
+        {{Example, Example}, "kelvane-encode: more than one input file ('" + Example + "' and '" + Example +
+                                 "')\nTry 'kelvane-encode --help'.\n"},
+        {{"/nonexistent/tune.txt"}, "kelvane-encode: cannot open '/nonexistent/tune.txt': No such file or directory\n"},
+        {{KELVANE_EXAMPLES_DIR}, std::string("kelvane-encode: cannot read '") + KELVANE_EXAMPLES_DIR +
+                                     "': Is a directory\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        const testing::ProgramRun run = runProgram(Encoder, args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, message);
+    }
+}
+
+TEST(EncodeCli, HelpPrintsUsage) {
+    const testing::ProgramRun run = runProgram(Encoder, {"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.starts_with("Usage: kelvane-encode [--decimal] [FILE]\n"));
+    EXPECT_EQ(run.err, "");
+}
+
+} // namespace
+} // namespace kelvane
