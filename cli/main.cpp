@@ -1,5 +1,6 @@
 // kelvane-encode: the converter for tunes kept in files, and for machines without a display.
 #include "EncodeOptions.h"
+#include "InputText.h"
 
 #include "kelvane/encoding/CodeArrayWriter.h"
 #include "kelvane/encoding/NotationEncoder.h"
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -16,14 +18,6 @@ using namespace kelvane;
 
 constexpr int ExitIllegalNotation = 1;
 constexpr int ExitMisuse = 2;
-
-bool readAll(std::FILE* in, std::string& text) {
-    std::vector<char> chunk(1 << 20);
-    std::size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), in)) > 0)
-        text.append(chunk.data(), got);
-    return !std::ferror(in);
-}
 
 // Control characters are shown as escapes, so that the message stays on one line.
 std::string escapedToken(const NotationError& error) {
@@ -84,20 +78,12 @@ int main(int argc, char** argv) {
 
     const bool fromStdin = !options.file || *options.file == "-";
     const std::string name = fromStdin ? "<stdin>" : *options.file;
-    std::FILE* in = fromStdin ? stdin : std::fopen(name.c_str(), "rb");
-    if (!in) {
-        std::fprintf(stderr, "kelvane-encode: cannot open '%s': %s\n", name.c_str(), std::strerror(errno));
+    cli::InputText input;
+    if (!input.load(fromStdin ? std::string() : name)) {
+        std::fprintf(stderr, "kelvane-encode: cannot read '%s': %s\n", name.c_str(), std::strerror(errno));
         return ExitMisuse;
     }
-    std::string text;
-    const bool complete = readAll(in, text);
-    const int readErrno = errno;
-    if (!fromStdin)
-        std::fclose(in);
-    if (!complete) {
-        std::fprintf(stderr, "kelvane-encode: cannot read '%s': %s\n", name.c_str(), std::strerror(readErrno));
-        return ExitMisuse;
-    }
+    const NotationText text = input.text();
 
     const std::optional<NoteCodeBuffer> tune = EncodeNotation(text);
     if (!tune) {

@@ -3,6 +3,7 @@
 #include "kelvane/encoding/NotationTokens.h"
 
 #include <array>
+#include <cstring>
 
 namespace kelvane {
 namespace {
@@ -20,6 +21,19 @@ constexpr std::array<CharClass, 256> CharClasses = [] {
     return classes;
 }();
 
+// Layout is most of a long text, so whole blocks of ignored characters are skipped at once.
+constexpr std::size_t SkipBlock = 16;
+using ByteBlock = unsigned char __attribute__((vector_size(SkipBlock)));
+
+bool blockIsIgnored(const char* at) {
+    ByteBlock block;
+    std::memcpy(&block, at, SkipBlock);
+    const ByteBlock ignored = (block == ' ') | (block == '|') | (block == '\r') | (block == '\n');
+    std::uint64_t lanes[2];
+    std::memcpy(lanes, &ignored, sizeof lanes);
+    return (lanes[0] & lanes[1]) == ~std::uint64_t{0};
+}
+
 struct Fault {
     NotationError::Kind kind;
     std::size_t offset;
@@ -35,6 +49,10 @@ std::optional<Fault> encodeInto(NotationText text, NoteCodeBuffer& buffer) {
     buffer.count = 0;
 
     for (std::size_t i = 0; i < text.size(); ++i) {
+        while (i + SkipBlock <= text.size() && blockIsIgnored(text.data() + i))
+            i += SkipBlock;
+        if (i == text.size())
+            break;
         switch (CharClasses[static_cast<unsigned char>(text[i])]) {
         case CharClass::Ignored:
             continue;

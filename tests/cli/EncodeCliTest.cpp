@@ -94,7 +94,7 @@ TEST(EncodeCli, MisuseAndUnreadableInputExitWithTwo) {
         {{"--hex"}, "kelvane-encode: unknown option '--hex'\nTry 'kelvane-encode --help'.\n"},
         {{Example, Example}, "kelvane-encode: more than one input file ('" + Example + "' and '" + Example +
                                  "')\nTry 'kelvane-encode --help'.\n"},
-        {{"/nonexistent/tune.txt"}, "kelvane-encode: cannot open '/nonexistent/tune.txt': No such file or directory\n"},
+        {{"/nonexistent/tune.txt"}, "kelvane-encode: cannot read '/nonexistent/tune.txt': No such file or directory\n"},
         {{KELVANE_EXAMPLES_DIR}, std::string("kelvane-encode: cannot read '") + KELVANE_EXAMPLES_DIR +
                                      "': Is a directory\n"},
     };
