@@ -1,0 +1,22 @@
+/* The test tunes, each as Kelvane prints it (every array is named Music_Code). */
+#define Music_Code Scale
+#include "Scale.array"
+#undef Music_Code
+
+#define Music_Code Sharps
+#include "Sharps.array"
+#undef Music_Code
+
+#define Music_Code Lengths
+#include "Lengths.array"
+#undef Music_Code
+
+#define Music_Code Short
+#include "Short.array"
+#undef Music_Code
+
+/* Rests come from no notation: a pitch whose degree digit is 0. */
+unsigned char code Rests[] = {
+#include "Rests.codes"
+	0x00, 0x00
+};
