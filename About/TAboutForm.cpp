@@ -1,0 +1,184 @@
+#include "TAboutForm.h"
+
+#include "Desktop.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QWindow>
+
+TAboutForm* AboutForm = nullptr;
+
+namespace {
+
+const QString AuthorEmailAddress = QStringLiteral(KELVANE_AUTHOR_EMAIL);
+const QString AuthorWebAddress = QStringLiteral(KELVANE_AUTHOR_URL);
+
+constexpr QPoint WindowPosition{235, 134};
+constexpr int ClientWidth = 315;
+
+QFont fontOf(const QString& family, int pixelSize) {
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// A link at rest is italic; under the pointer it is bold, italic and underlined.
+void setLinkEmphasis(toolkit::TStaticText* link, bool emphasised) {
+    QFont font = link->font();
+    font.setBold(emphasised);
+    font.setUnderline(emphasised);
+    font.setItalic(true);
+    link->setFont(font);
+}
+
+toolkit::TStaticText* createLink(const QString& text, int top, QWidget* parent) {
+    auto* link = new toolkit::TStaticText(text, parent);
+    QFont font = fontOf(QStringLiteral("Times New Roman"), 13);
+    font.setItalic(true);
+    link->setFont(font);
+    QPalette blue = link->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    link->setPalette(blue);
+    link->setCursor(Qt::PointingHandCursor);
+    link->move(104, top);
+    return link;
+}
+
+QString playerSource() {
+    QFile source(QStringLiteral(":/firmware/Tonbrek.h"));
+    source.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(source.readAll());
+}
+
+} // namespace
+
+TAboutForm::TAboutForm(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName("AboutForm");
+    setWindowTitle(QStringLiteral("关于"));
+    setFont(fontOf(QStringLiteral("宋体"), 13));
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(ClientWidth, CollapsedHeight);
+    move(WindowPosition);
+
+    CloseButton = new QPushButton(QStringLiteral("关 闭"), this);
+    CloseButton->setObjectName("CloseButton");
+    CloseButton->setGeometry(192, 160, 89, 25);
+    connect(CloseButton, &QPushButton::clicked, this, &TAboutForm::CloseButtonClick);
+
+    MoreButton = new QPushButton(QStringLiteral("源程序"), this);
+    MoreButton->setObjectName("MoreButton");
+    MoreButton->setGeometry(32, 160, 89, 25);
+    connect(MoreButton, &QPushButton::clicked, this, &TAboutForm::MoreButtonClick);
+
+    for (QPushButton* button : {CloseButton, MoreButton}) {
+        button->setCursor(Qt::ArrowCursor);
+        // Enter presses the button with the focus; neither is the default, Escape closes nothing.
+        button->setAutoDefault(true);
+        button->setDefault(false);
+    }
+
+    createSourcePane();
+    createPanel();
+    setTabOrder(CloseButton, MoreButton);
+    setTabOrder(MoreButton, Memo);
+}
+
+void TAboutForm::createSourcePane() {
+    Memo = new toolkit::TMemo(this);
+    Memo->setObjectName("Memo");
+    Memo->setGeometry(8, 192, 297, 161);
+    Memo->setFont(fontOf(QStringLiteral("Courier New"), 9));
+    Memo->setReadOnly(true);
+    Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo->setCursor(Qt::ArrowCursor);
+    Memo->setTabStopDistance(8 * QFontMetricsF(Memo->font()).horizontalAdvance(u' '));
+    Memo->SetText(playerSource());
+    Memo->SetSelStart(0);
+}
+
+void TAboutForm::createPanel() {
+    Panel = new toolkit::TPanel(toolkit::TPanel::Border::LoweredBevel, this);
+    Panel->setObjectName("Panel");
+    Panel->setGeometry(8, 8, 297, 137);
+    Panel->setCursor(Qt::ArrowCursor);
+    connect(Panel, &toolkit::TPanel::mouseMoved, this, &TAboutForm::PanelMouseMove);
+    QWidget* surface = Panel->client();
+
+    StaticText4 = new toolkit::TStaticText(QStringLiteral("KelvaneV1.0"), surface);
+    StaticText4->setObjectName("StaticText4");
+    QFont title = fontOf(QStringLiteral("楷体_GB2312"), 19);
+    title.setBold(true);
+    StaticText4->setFont(title);
+    QPalette maroon = StaticText4->palette();
+    maroon.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+    StaticText4->setPalette(maroon);
+    StaticText4->move(16, 16);
+
+    StaticText5 = new toolkit::TStaticText(QStringLiteral("Kelvane 开源项目  开发组"), surface);
+    StaticText5->setObjectName("StaticText5");
+    StaticText5->move(104, 64);
+
+    StaticTextEmail = createLink(QStringLiteral("Email: ") + AuthorEmailAddress, 88, surface);
+    StaticTextEmail->setObjectName("StaticTextEmail");
+    connect(StaticTextEmail, &toolkit::TStaticText::clicked, this, &TAboutForm::StaticTextEmailClick);
+    connect(StaticTextEmail, &toolkit::TStaticText::mouseMoved, this, &TAboutForm::StaticTextEmailMouseMove);
+
+    StaticTextUrl = createLink(AuthorWebAddress, 112, surface);
+    StaticTextUrl->setObjectName("StaticTextUrl");
+    connect(StaticTextUrl, &toolkit::TStaticText::clicked, this, &TAboutForm::StaticTextUrlClick);
+    connect(StaticTextUrl, &toolkit::TStaticText::mouseMoved, this, &TAboutForm::StaticTextUrlMouseMove);
+
+    Image = new toolkit::TImage(QPixmap(QStringLiteral(":/kelvane/kelvane.xpm")), surface);
+    Image->setObjectName("Image");
+    Image->setGeometry(32, 80, 32, 32);
+    Image->setCursor(Qt::PointingHandCursor);
+    connect(Image, &toolkit::TImage::clicked, this, &TAboutForm::ImageClick);
+
+    for (QWidget* text : {static_cast<QWidget*>(StaticText4), static_cast<QWidget*>(StaticText5)})
+        text->setCursor(Qt::ArrowCursor);
+}
+
+int TAboutForm::ShowModal() {
+    // In front of the window it was opened from, which stays on top of others.
+    if (QWidget* opener = QApplication::activeWindow(); opener && opener != this) {
+        winId();
+        windowHandle()->setTransientParent(opener->windowHandle());
+    }
+    return exec();
+}
+
+void TAboutForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The first opening focuses the first control; later ones give the focus back where it was.
+    QWidget* focus = focusWidget() ? focusWidget() : CloseButton;
+    focus->setFocus(Qt::OtherFocusReason);
+}
+
+void TAboutForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void TAboutForm::CloseButtonClick() { close(); }
+
+void TAboutForm::MoreButtonClick() { setFixedHeight(height() == ExpandedHeight ? CollapsedHeight : ExpandedHeight); }
+
+void TAboutForm::StaticTextEmailMouseMove() { setLinkEmphasis(StaticTextEmail, true); }
+
+void TAboutForm::StaticTextUrlMouseMove() { setLinkEmphasis(StaticTextUrl, true); }
+
+void TAboutForm::PanelMouseMove() {
+    setLinkEmphasis(StaticTextEmail, false);
+    setLinkEmphasis(StaticTextUrl, false);
+}
+
+void TAboutForm::StaticTextEmailClick() {
+    toolkit::ShellOpen(this, QStringLiteral("Open"), QStringLiteral("mailto:") + AuthorEmailAddress);
+}
+
+void TAboutForm::StaticTextUrlClick() { toolkit::ShellOpen(this, QString(), AuthorWebAddress); }
+
+void TAboutForm::ImageClick() { StaticTextUrlClick(); }

@@ -1,0 +1,54 @@
+// The About box: the program's name, credits, two links, and on request the source of the
+// Tonbrek player routine that plays the arrays the program makes.
+#pragma once
+
+#include "TImage.h"
+#include "TMemo.h"
+#include "TPanel.h"
+#include "TStaticText.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+class TAboutForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TAboutForm(QWidget* owner = nullptr);
+
+    // Client heights with the source pane hidden and shown.
+    static constexpr int CollapsedHeight = 188;
+    static constexpr int ExpandedHeight = 360;
+
+    QPushButton* CloseButton;
+    QPushButton* MoreButton;
+    toolkit::TMemo* Memo;
+    toolkit::TPanel* Panel;
+    toolkit::TStaticText* StaticText4;
+    toolkit::TStaticText* StaticText5;
+    toolkit::TStaticText* StaticTextEmail;
+    toolkit::TStaticText* StaticTextUrl;
+    toolkit::TImage* Image;
+
+    // Shows the box modally in front of the active window; returns when it is closed.
+    int ShowModal();
+
+    void CloseButtonClick();
+    void MoreButtonClick();
+    void StaticTextEmailMouseMove();
+    void StaticTextUrlMouseMove();
+    void PanelMouseMove();
+    void StaticTextEmailClick();
+    void StaticTextUrlClick();
+    void ImageClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createPanel();
+    void createSourcePane();
+};
+
+extern TAboutForm* AboutForm;

@@ -1,0 +1,180 @@
+#include "TMainForm.h"
+
+#include "PaletteGlyph.h"
+#include "PaletteKeys.h"
+#include "TAboutForm.h"
+
+#include "Desktop.h"
+#include "kelvane/encoding/CodeArrayWriter.h"
+#include "kelvane/encoding/NotationEncoder.h"
+
+#include <QBoxLayout>
+#include <QGuiApplication>
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+constexpr QSize ClientSize{766, 446};
+constexpr QPoint WindowPosition{16, 30};
+constexpr int ToolPanelWidth = 184;
+constexpr int EditorHeight = 225;
+constexpr int SplitterHeight = 25;
+
+QFont fontOf(const QString& family, int pixelSize) {
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {
+    setObjectName("MainForm");
+    setWindowTitle(QStringLiteral("Kelvane ！"));
+    setWindowIcon(QIcon(QStringLiteral(":/kelvane/kelvane.xpm")));
+    setFont(fontOf(QStringLiteral("宋体"), 12));
+    resize(ClientSize);
+    move(WindowPosition);
+
+    createTextPanes();
+    createToolPanel();
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel2, 1);
+    layout->addWidget(Panel1);
+    setTabOrder();
+    PaletteText.clear();
+}
+
+TMainForm::~TMainForm() { PaletteText.clear(); }
+
+void TMainForm::createTextPanes() {
+    Panel2 = new toolkit::TPanel(toolkit::TPanel::Border::None, this);
+    Panel2->setObjectName("Panel2");
+
+    Memo = new toolkit::TMemo(Panel2->client());
+    Memo->setObjectName("Memo");
+    Memo->setFont(fontOf(QStringLiteral("Courier New"), 12));
+    Memo->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Memo->setTabChangesFocus(true);
+    Memo->setFixedHeight(EditorHeight);
+    connect(Memo, &toolkit::TMemo::Change, this, &TMainForm::MemoChange);
+
+    Splitter1 = new toolkit::TSplitter(Memo, Panel2->client());
+    Splitter1->setObjectName("Splitter1");
+    Splitter1->setFixedHeight(SplitterHeight);
+
+    MemoEncode = new toolkit::TMemo(Panel2->client());
+    MemoEncode->setObjectName("MemoEncode");
+    MemoEncode->setFont(fontOf(QStringLiteral("Courier New"), 14));
+    MemoEncode->setFrameStyle(QFrame::Box | QFrame::Plain);
+    MemoEncode->setReadOnly(true);
+    MemoEncode->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    MemoEncode->setTabChangesFocus(true);
+    MemoEncode->setMinimumHeight(0);
+
+    auto* panes = new QVBoxLayout(Panel2->client());
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->setSpacing(0);
+    panes->addWidget(Memo);
+    panes->addWidget(Splitter1);
+    panes->addWidget(MemoEncode, 1);
+}
+
+void TMainForm::createToolPanel() {
+    Panel1 = new toolkit::TPanel(toolkit::TPanel::Border::FlatLine, this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFixedWidth(ToolPanelWidth);
+    QWidget* client = Panel1->client();
+
+    createPalette(client);
+
+    CheckBox = new QCheckBox(QStringLiteral("十进制输出   "), client);
+    CheckBox->setObjectName("CheckBox");
+    CheckBox->setGeometry(16, 368, 97, 17);
+
+    OKButton = new QPushButton(QStringLiteral("开始转换"), client);
+    OKButton->setObjectName("OKButton");
+    OKButton->setGeometry(16, 400, 73, 25);
+    connect(OKButton, &QPushButton::clicked, this, &TMainForm::OKButtonClick);
+
+    AboutButton = new QPushButton(QStringLiteral("关于"), client);
+    AboutButton->setObjectName("AboutButton");
+    AboutButton->setGeometry(96, 400, 73, 25);
+    connect(AboutButton, &QPushButton::clicked, this, &TMainForm::AboutButtonClick);
+}
+
+void TMainForm::createPalette(QWidget* panel) {
+    using kelvane::palette::paletteKey;
+    struct Binding {
+        int number;
+        toolkit::TSpeedButton* TMainForm::*button;
+        void (TMainForm::*click)();
+    };
+#define KELVANE_BIND_BUTTON(n) Binding{n, &TMainForm::SpeedButton##n, &TMainForm::SpeedButton##n##Click},
+    const Binding bindings[] = {KELVANE_PALETTE_BUTTONS(KELVANE_BIND_BUTTON)};
+#undef KELVANE_BIND_BUTTON
+
+    const qreal pixelRatio = qGuiApp->devicePixelRatio();
+    for (const Binding& binding : bindings) {
+        const kelvane::palette::PaletteKey& key = paletteKey(binding.number);
+        auto* button = new toolkit::TSpeedButton(panel);
+        button->setObjectName(QStringLiteral("SpeedButton%1").arg(binding.number));
+        button->setGeometry(key.left, key.top, kelvane::palette::ButtonWidth, kelvane::palette::ButtonHeight);
+        button->setGlyph(kelvane::palette::paletteGlyph(key.glyph, pixelRatio));
+        button->setToolTip(QString::fromStdString(key.hint));
+        connect(button, &toolkit::TSpeedButton::clicked, this, binding.click);
+        this->*binding.button = button;
+    }
+
+    QFrame** bevels[] = {&Bevel1, &Bevel2, &Bevel3};
+    for (std::size_t i = 0; i < std::size(bevels); ++i) {
+        auto* bevel = new QFrame(panel);
+        bevel->setObjectName(QStringLiteral("Bevel%1").arg(i + 1));
+        bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+        bevel->setGeometry(8, kelvane::palette::DividerTops[i], 165, 2);
+        *bevels[i] = bevel;
+    }
+}
+
+void TMainForm::setTabOrder() {
+    QWidget::setTabOrder(OKButton, CheckBox);
+    QWidget::setTabOrder(CheckBox, AboutButton);
+    QWidget::setTabOrder(AboutButton, Memo);
+    QWidget::setTabOrder(Memo, MemoEncode);
+}
+
+void TMainForm::OKButtonClick() {
+    const QByteArray notation = Memo->Text().toUtf8();
+    const std::optional<kelvane::NoteCodeBuffer> tune = kelvane::EncodeNotation(notation.toStdString());
+    if (!tune) {
+        toolkit::ShowMessage(QStringLiteral("有非法字符，转换失败！"));
+        return;
+    }
+    MemoEncode->clear();
+    MemoEncode->SetText(QString::fromStdString(kelvane::FormatCodeArray(*tune, CheckBox->isChecked())));
+}
+
+void TMainForm::AboutButtonClick() { AboutForm->ShowModal(); }
+
+void TMainForm::MemoChange() {
+    Memo->SetSelStart(static_cast<int>(Memo->Text().size()));
+    Memo->SetFocus();
+    const int lineCount = Memo->LineCount();
+    const int textEnd = Memo->SelStart();
+    const int lastLineStart = Memo->LineIndex(-1);
+    Memo->LineScroll(textEnd - lastLineStart, lineCount);
+}
+
+void TMainForm::appendToEditor(int buttonNumber) {
+    PaletteText = Memo->Text();
+    PaletteText += QString::fromStdString(kelvane::palette::paletteKey(buttonNumber).appendedText);
+    Memo->SetText(PaletteText);
+}
+
+#define KELVANE_DEFINE_CLICK(n)                                                                                \
+    void TMainForm::SpeedButton##n##Click() { appendToEditor(n); }
+KELVANE_PALETTE_BUTTONS(KELVANE_DEFINE_CLICK)
+#undef KELVANE_DEFINE_CLICK

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace toolkit {
+
+// The windows name the classic Windows faces; each is drawn with an installed face of the same
+// style: a Song (Ming) face for 宋体, a Kai face for 楷体_GB2312, metric twins for the Western faces.
+void registerFontSubstitutes();
+
+} // namespace toolkit

@@ -1,0 +1,127 @@
+#include "TMemo.h"
+
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace toolkit {
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Lets the view scroll until the last line is the top line, as the edit control this mirrors does.
+    setCenterOnScroll(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!settingText_)
+            emit Change();
+    });
+}
+
+QString TMemo::withCrLf(const QString& text) {
+    QString normalised;
+    normalised.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r') {
+            normalised += u"\r\n";
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            normalised += u"\r\n";
+        } else {
+            normalised += c;
+        }
+    }
+    return normalised;
+}
+
+QString TMemo::Text() const { return toPlainText().replace(QChar(u'\n'), QStringLiteral("\r\n")); }
+
+void TMemo::SetText(const QString& text) {
+    const QString normalised = withCrLf(text);
+    if (normalised == Text())
+        return;
+    QString plain = normalised;
+    plain.remove(u'\r');
+    replacePlainText(plain);
+    emit Change();
+}
+
+// Only the part after the common beginning is rewritten: appending to a long text stays cheap.
+void TMemo::replacePlainText(const QString& plain) {
+    const QString current = toPlainText();
+    qsizetype common = 0;
+    const qsizetype shorter = std::min(current.size(), plain.size());
+    while (common < shorter && current[common] == plain[common])
+        ++common;
+
+    const QScrollBar* vertical = verticalScrollBar();
+    const QScrollBar* horizontal = horizontalScrollBar();
+    const int top = vertical->value(), left = horizontal->value();
+    settingText_ = true;
+    QTextCursor cursor(document());
+    cursor.setPosition(static_cast<int>(common));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.insertText(plain.mid(common));
+    settingText_ = false;
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setValue(left);
+}
+
+int TMemo::crLfOffsetOf(int position) const {
+    return position + document()->findBlock(position).blockNumber();
+}
+
+int TMemo::positionOf(int crLfOffset) const {
+    // The block whose Text() offset is the last one at or before crLfOffset.
+    int low = 0, high = document()->blockCount() - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (document()->findBlockByNumber(middle).position() + middle <= crLfOffset)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    const QTextBlock block = document()->findBlockByNumber(low);
+    const int column = std::min(crLfOffset - (block.position() + low), block.length() - 1);
+    return block.position() + column;
+}
+
+int TMemo::SelStart() const { return crLfOffsetOf(textCursor().selectionStart()); }
+
+void TMemo::SetSelStart(int offset) {
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::clamp(positionOf(std::max(offset, 0)), 0, document()->characterCount() - 1));
+    const int top = verticalScrollBar()->value(), left = horizontalScrollBar()->value();
+    setTextCursor(cursor);
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setValue(left);
+}
+
+void TMemo::SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+int TMemo::LineCount() const {
+    const int blocks = document()->blockCount();
+    return document()->lastBlock().length() <= 1 ? blocks - 1 : blocks;
+}
+
+int TMemo::LineIndex(int line) const {
+    const QTextBlock block =
+        line < 0 ? textCursor().block() : document()->findBlockByNumber(std::min(line, document()->blockCount() - 1));
+    return block.position() + block.blockNumber();
+}
+
+void TMemo::LineScroll(int characters, int lines) {
+    emit scrollRequested(characters, lines);
+    // Without wrapping, the vertical range counts lines; the horizontal one counts pixels.
+    QScrollBar* vertical = verticalScrollBar();
+    const int lastLineOnTop = std::max(0, document()->blockCount() - 1);
+    vertical->setValue(std::min(vertical->value() + lines, std::min(lastLineOnTop, vertical->maximum())));
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setValue(horizontal->value() + characters * fontMetrics().horizontalAdvance(u'0'));
+}
+
+} // namespace toolkit

@@ -1,0 +1,51 @@
+// A multi-line edit control that behaves as the windows expect of an editor: its whole text with
+// CR LF between lines, one change notification per change, caret offsets that count CR LF as two
+// characters, a line count, the caret line's start, and a scroll relative to the current view.
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace toolkit {
+
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TMemo(QWidget* parent = nullptr);
+
+    // The editor's text exactly, lines separated by CR LF, no line break added at the end.
+    QString Text() const;
+    // Replaces the text, each lone CR or LF made a CR LF first. When that equals the current text
+    // nothing happens; otherwise Change is emitted exactly once, after the new text is in place.
+    void SetText(const QString& text);
+
+    // The start of the selection (the caret when nothing is selected), in offsets of Text().
+    int SelStart() const;
+    // Puts the caret at the offset with an empty selection (at the end when past it); does not scroll.
+    void SetSelStart(int offset);
+    void SetFocus();
+
+    // Lines of the text, where a last line that is empty is not counted.
+    int LineCount() const;
+    // Offset of the first character of the caret's line (line -1) or of the given line.
+    int LineIndex(int line) const;
+    // Scrolls the view by characters and lines relative to where it is. The last line can become the
+    // top line but no further; horizontally it goes as far as the scroll range allows.
+    void LineScroll(int characters, int lines);
+
+    static QString withCrLf(const QString& text);
+
+signals:
+    void Change();
+    // Every LineScroll request as asked, before clamping.
+    void scrollRequested(int characters, int lines);
+
+private:
+    int crLfOffsetOf(int position) const;
+    int positionOf(int crLfOffset) const;
+    void replacePlainText(const QString& plain);
+
+    bool settingText_ = false;
+};
+
+} // namespace toolkit
