@@ -2,10 +2,7 @@
 
 #include "Desktop.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QKeyEvent>
-#include <QWindow>
 
 TAboutForm* AboutForm = nullptr;
 
@@ -54,7 +51,7 @@ QString playerSource() {
 } // namespace
 
 TAboutForm::TAboutForm(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : TModalForm(owner) {
     setObjectName("AboutForm");
     setWindowTitle(QStringLiteral("关于"));
     setFont(fontOf(QStringLiteral("宋体"), 13));
@@ -138,28 +135,6 @@ void TAboutForm::createPanel() {
 
     for (QWidget* text : {static_cast<QWidget*>(StaticText4), static_cast<QWidget*>(StaticText5)})
         text->setCursor(Qt::ArrowCursor);
-}
-
-int TAboutForm::ShowModal() {
-    // In front of the window it was opened from, which stays on top of others.
-    if (QWidget* opener = QApplication::activeWindow(); opener && opener != this) {
-        winId();
-        windowHandle()->setTransientParent(opener->windowHandle());
-    }
-    return exec();
-}
-
-void TAboutForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // The first opening focuses the first control; later ones give the focus back where it was.
-    QWidget* focus = focusWidget() ? focusWidget() : CloseButton;
-    focus->setFocus(Qt::OtherFocusReason);
-}
-
-void TAboutForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(event);
 }
 
 void TAboutForm::CloseButtonClick() { close(); }

@@ -4,13 +4,13 @@
 
 #include "TImage.h"
 #include "TMemo.h"
+#include "TModalForm.h"
 #include "TPanel.h"
 #include "TStaticText.h"
 
-#include <QDialog>
 #include <QPushButton>
 
-class TAboutForm : public QDialog {
+class TAboutForm : public toolkit::TModalForm {
     Q_OBJECT
 
 public:
@@ -30,9 +30,6 @@ public:
     toolkit::TStaticText* StaticTextUrl;
     toolkit::TImage* Image;
 
-    // Shows the box modally in front of the active window; returns when it is closed.
-    int ShowModal();
-
     void CloseButtonClick();
     void MoreButtonClick();
     void StaticTextEmailMouseMove();
@@ -41,10 +38,6 @@ public:
     void StaticTextEmailClick();
     void StaticTextUrlClick();
     void ImageClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void createPanel();

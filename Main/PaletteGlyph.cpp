@@ -69,9 +69,8 @@ void drawTilde(QPainter& painter) {
 }
 
 void drawSharp(QPainter& painter) {
-    painter.setPen(QPen(Qt::black, 1.0));
-    painter.drawLine(QPointF(6.5, 5), QPointF(6.5, 18));
-    painter.drawLine(QPointF(10.5, 5), QPointF(10.5, 18));
+    drawColumn(painter, 6, 5, 17);
+    drawColumn(painter, 10, 5, 17);
     // The cross strokes rise to the right, as a printed sharp's do.
     painter.setPen(QPen(Qt::black, 1.6));
     painter.drawLine(QPointF(4, 9.8), QPointF(13, 8.2));

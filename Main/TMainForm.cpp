@@ -73,7 +73,7 @@ void TMainForm::createTextPanes() {
     MemoEncode->setReadOnly(true);
     MemoEncode->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     MemoEncode->setTabChangesFocus(true);
-    MemoEncode->setMinimumHeight(0);
+    MemoEncode->setMinimumHeight(toolkit::TSplitter::MinSize);
 
     auto* panes = new QVBoxLayout(Panel2->client());
     panes->setContentsMargins(0, 0, 0, 0);

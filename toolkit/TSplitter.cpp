@@ -33,14 +33,15 @@ int TSplitter::allowedHeight(int proposed) const {
 }
 
 int TSplitter::proposedHeight(const QMouseEvent* event) const {
-    return startHeight_ + static_cast<int>(event->globalPosition().y()) - pressY_;
+    // The bar stays where it is until the release, so its own coordinates measure the drag.
+    return startHeight_ + static_cast<int>(event->position().y()) - pressY_;
 }
 
 void TSplitter::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     dragging_ = true;
-    pressY_ = static_cast<int>(event->globalPosition().y());
+    pressY_ = static_cast<int>(event->position().y());
     startHeight_ = sized_->height();
     dragLine_->setGeometry(geometry());
     dragLine_->raise();
