@@ -45,10 +45,9 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowSta
     layout->addWidget(Panel2, 1);
     layout->addWidget(Panel1);
     setTabOrder();
-    PaletteText.clear();
 }
 
-TMainForm::~TMainForm() { PaletteText.clear(); }
+TMainForm::~TMainForm() = default;
 
 void TMainForm::createTextPanes() {
     Panel2 = new toolkit::TPanel(toolkit::TPanel::Border::None, this);
@@ -148,7 +147,8 @@ void TMainForm::setTabOrder() {
 
 void TMainForm::OKButtonClick() {
     const QByteArray notation = Memo->Text().toUtf8();
-    const std::optional<kelvane::NoteCodeBuffer> tune = kelvane::EncodeNotation(notation.toStdString());
+    const std::optional<kelvane::NoteCodeBuffer> tune =
+        kelvane::EncodeNotation(std::string_view(notation.constData(), notation.size()));
     if (!tune) {
         toolkit::ShowMessage(QStringLiteral("有非法字符，转换失败！"));
         return;
