@@ -1,6 +1,7 @@
 #include "TAboutForm.h"
 
 #include "Desktop.h"
+#include "Fonts.h"
 
 #include <QFile>
 
@@ -14,12 +15,6 @@ const QString AuthorWebAddress = QStringLiteral(KELVANE_AUTHOR_URL);
 constexpr QPoint WindowPosition{235, 134};
 constexpr int ClientWidth = 315;
 
-QFont fontOf(const QString& family, int pixelSize) {
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 // A link at rest is italic; under the pointer it is bold, italic and underlined.
 void setLinkEmphasis(toolkit::TStaticText* link, bool emphasised) {
     QFont font = link->font();
@@ -31,7 +26,7 @@ void setLinkEmphasis(toolkit::TStaticText* link, bool emphasised) {
 
 toolkit::TStaticText* createLink(const QString& text, int top, QWidget* parent) {
     auto* link = new toolkit::TStaticText(text, parent);
-    QFont font = fontOf(QStringLiteral("Times New Roman"), 13);
+    QFont font = toolkit::pixelFont(QStringLiteral("Times New Roman"), 13);
     font.setItalic(true);
     link->setFont(font);
     QPalette blue = link->palette();
@@ -54,7 +49,7 @@ TAboutForm::TAboutForm(QWidget* owner)
     : TModalForm(owner) {
     setObjectName("AboutForm");
     setWindowTitle(QStringLiteral("关于"));
-    setFont(fontOf(QStringLiteral("宋体"), 13));
+    setFont(toolkit::pixelFont(QStringLiteral("宋体"), 13));
     setCursor(Qt::PointingHandCursor);
     setFixedSize(ClientWidth, CollapsedHeight);
     move(WindowPosition);
@@ -86,7 +81,7 @@ void TAboutForm::createSourcePane() {
     Memo = new toolkit::TMemo(this);
     Memo->setObjectName("Memo");
     Memo->setGeometry(8, 192, 297, 161);
-    Memo->setFont(fontOf(QStringLiteral("Courier New"), 9));
+    Memo->setFont(toolkit::pixelFont(QStringLiteral("Courier New"), 9));
     Memo->setReadOnly(true);
     Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo->setCursor(Qt::ArrowCursor);
@@ -105,7 +100,7 @@ void TAboutForm::createPanel() {
 
     StaticText4 = new toolkit::TStaticText(QStringLiteral("KelvaneV1.0"), surface);
     StaticText4->setObjectName("StaticText4");
-    QFont title = fontOf(QStringLiteral("楷体_GB2312"), 19);
+    QFont title = toolkit::pixelFont(QStringLiteral("楷体_GB2312"), 19);
     title.setBold(true);
     StaticText4->setFont(title);
     QPalette maroon = StaticText4->palette();

@@ -5,6 +5,7 @@
 #include "TAboutForm.h"
 
 #include "Desktop.h"
+#include "Fonts.h"
 #include "kelvane/encoding/CodeArrayWriter.h"
 #include "kelvane/encoding/NotationEncoder.h"
 
@@ -21,19 +22,13 @@ constexpr int ToolPanelWidth = 184;
 constexpr int EditorHeight = 225;
 constexpr int SplitterHeight = 25;
 
-QFont fontOf(const QString& family, int pixelSize) {
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 } // namespace
 
 TMainForm::TMainForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("MainForm");
     setWindowTitle(QStringLiteral("Kelvane ！"));
     setWindowIcon(QIcon(QStringLiteral(":/kelvane/kelvane.xpm")));
-    setFont(fontOf(QStringLiteral("宋体"), 12));
+    setFont(toolkit::pixelFont(QStringLiteral("宋体"), 12));
     resize(ClientSize);
     move(WindowPosition);
 
@@ -55,7 +50,7 @@ void TMainForm::createTextPanes() {
 
     Memo = new toolkit::TMemo(Panel2->client());
     Memo->setObjectName("Memo");
-    Memo->setFont(fontOf(QStringLiteral("Courier New"), 12));
+    Memo->setFont(toolkit::pixelFont(QStringLiteral("Courier New"), 12));
     Memo->setFrameStyle(QFrame::Box | QFrame::Plain);
     Memo->setTabChangesFocus(true);
     Memo->setFixedHeight(EditorHeight);
@@ -67,7 +62,7 @@ void TMainForm::createTextPanes() {
 
     MemoEncode = new toolkit::TMemo(Panel2->client());
     MemoEncode->setObjectName("MemoEncode");
-    MemoEncode->setFont(fontOf(QStringLiteral("Courier New"), 14));
+    MemoEncode->setFont(toolkit::pixelFont(QStringLiteral("Courier New"), 14));
     MemoEncode->setFrameStyle(QFrame::Box | QFrame::Plain);
     MemoEncode->setReadOnly(true);
     MemoEncode->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

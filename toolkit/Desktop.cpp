@@ -12,6 +12,13 @@ DesktopStandIn* standIn = nullptr;
 
 QString applicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
+void showBox(QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok);
+    // In front of the main window, which stays on top.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+}
+
 } // namespace
 
 void setDesktopStandIn(DesktopStandIn* replacement) { standIn = replacement; }
@@ -19,17 +26,13 @@ void setDesktopStandIn(DesktopStandIn* replacement) { standIn = replacement; }
 void ShowMessage(const QString& text) {
     if (standIn)
         return standIn->messageBox(applicationTitle(), text);
-    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    showBox(QMessageBox::NoIcon, text);
 }
 
 void ShowException(const QString& message) {
     if (standIn)
         return standIn->errorBox(applicationTitle(), message);
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    showBox(QMessageBox::Critical, message);
 }
 
 void ShellOpen(QWidget* owner, const QString& verb, const QString& target) {

@@ -1,7 +1,7 @@
 #include "TApplication.h"
 
 #include "Desktop.h"
-#include "FontSubstitutes.h"
+#include "Fonts.h"
 
 #include <exception>
 

@@ -1,9 +1,15 @@
-#include "FontSubstitutes.h"
+#include "Fonts.h"
 
 #include <QFont>
 #include <QStringList>
 
 namespace toolkit {
+
+QFont pixelFont(const QString& family, int pixelSize) {
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    return font;
+}
 
 void registerFontSubstitutes() {
     QFont::insertSubstitutions(QStringLiteral("宋体"),

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QFont>
+
 namespace toolkit {
+
+// A font of the family at a character height in pixels, as the window designs give their fonts.
+QFont pixelFont(const QString& family, int pixelSize);
 
 // The windows name the classic Windows faces; each is drawn with an installed face of the same
 // style: a Song (Ming) face for 宋体, a Kai face for 楷体_GB2312, metric twins for the Western faces.
