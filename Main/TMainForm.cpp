@@ -10,7 +10,7 @@
 #include "kelvane/encoding/NotationEncoder.h"
 
 #include <QBoxLayout>
-#include <QGuiApplication>
+#include <QApplication>
 
 TMainForm* MainForm = nullptr;
 
@@ -98,6 +98,14 @@ void TMainForm::createToolPanel() {
     AboutButton->setObjectName("AboutButton");
     AboutButton->setGeometry(96, 400, 73, 25);
     connect(AboutButton, &QPushButton::clicked, this, &TMainForm::AboutButtonClick);
+
+    PreviewButton = new QPushButton(QStringLiteral("试听"), client);
+    PreviewButton->setObjectName("PreviewButton");
+    PreviewButton->setGeometry(118, 364, 57, 25);
+    connect(PreviewButton, &QPushButton::clicked, this, &TMainForm::PreviewButtonClick);
+    Preview = new TunePreview(this);
+    connect(Preview, &TunePreview::stopped, this, [this] { PreviewButton->setText(QStringLiteral("试听")); });
+    connect(qApp, &QCoreApplication::aboutToQuit, Preview, &TunePreview::stop);
 }
 
 void TMainForm::createPalette(QWidget* panel) {
@@ -138,21 +146,43 @@ void TMainForm::setTabOrder() {
     QWidget::setTabOrder(CheckBox, AboutButton);
     QWidget::setTabOrder(AboutButton, Memo);
     QWidget::setTabOrder(Memo, MemoEncode);
+    QWidget::setTabOrder(MemoEncode, PreviewButton);
+}
+
+// The editor's tune, or nothing after telling the user that the notation is illegal.
+std::optional<kelvane::NoteCodeBuffer> TMainForm::encodeEditorText() {
+    const QByteArray notation = Memo->Text().toUtf8();
+    std::optional<kelvane::NoteCodeBuffer> tune =
+        kelvane::EncodeNotation(std::string_view(notation.constData(), notation.size()));
+    if (!tune)
+        toolkit::ShowMessage(QStringLiteral("有非法字符，转换失败！"));
+    return tune;
 }
 
 void TMainForm::OKButtonClick() {
-    const QByteArray notation = Memo->Text().toUtf8();
-    const std::optional<kelvane::NoteCodeBuffer> tune =
-        kelvane::EncodeNotation(std::string_view(notation.constData(), notation.size()));
-    if (!tune) {
-        toolkit::ShowMessage(QStringLiteral("有非法字符，转换失败！"));
+    const std::optional<kelvane::NoteCodeBuffer> tune = encodeEditorText();
+    if (!tune)
         return;
-    }
     MemoEncode->clear();
     MemoEncode->SetText(QString::fromStdString(kelvane::FormatCodeArray(*tune, CheckBox->isChecked())));
 }
 
 void TMainForm::AboutButtonClick() { AboutForm->ShowModal(); }
+
+void TMainForm::PreviewButtonClick() {
+    if (Preview->isPlaying()) {
+        Preview->stop();
+        return;
+    }
+    const std::optional<kelvane::NoteCodeBuffer> tune = encodeEditorText();
+    if (!tune)
+        return;
+    if (!Preview->play(*tune)) {
+        toolkit::ShowMessage(QStringLiteral("没有可用的音频输出设备，无法试听。"));
+        return;
+    }
+    PreviewButton->setText(QStringLiteral("停止"));
+}
 
 void TMainForm::MemoChange() {
     Memo->SetSelStart(static_cast<int>(Memo->Text().size()));

@@ -11,11 +11,14 @@
 #include "TPanel.h"
 #include "TSpeedButton.h"
 #include "TSplitter.h"
+#include "TunePreview.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QPushButton>
 #include <QWidget>
+
+#include <optional>
 
 // The palette's buttons by number; the number 69 is not used.
 #define KELVANE_PALETTE_BUTTONS(X)                                                                               \
@@ -45,8 +48,12 @@ public:
     QPushButton* OKButton;
     QCheckBox* CheckBox;
     QPushButton* AboutButton;
+    // Plays the tune as the beeper will, before it is flashed.
+    QPushButton* PreviewButton;
+    TunePreview* Preview;
 
     void OKButtonClick();
+    void PreviewButtonClick();
     void AboutButtonClick();
     void MemoChange();
 #define KELVANE_DECLARE_CLICK(n) void SpeedButton##n##Click();
@@ -58,6 +65,7 @@ private:
     void createToolPanel();
     void createPalette(QWidget* panel);
     void setTabOrder();
+    std::optional<kelvane::NoteCodeBuffer> encodeEditorText();
     // What every palette button does with its own text.
     void appendToEditor(int buttonNumber);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kelvane/preview/PlayOptions.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +13,8 @@ struct EncodeOptions {
     bool decimal = false;
     bool help = false;
     std::optional<std::string> file; // standard input when absent or "-"
+    std::optional<std::string> wav;  // also write the preview there
+    preview::PlayOptions play;
 };
 
 struct UsageError {

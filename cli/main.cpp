@@ -4,10 +4,13 @@
 
 #include "kelvane/encoding/CodeArrayWriter.h"
 #include "kelvane/encoding/NotationEncoder.h"
+#include "kelvane/preview/TonbrekModel.h"
+#include "kelvane/preview/WavFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +92,16 @@ int main(int argc, char** argv) {
     if (!tune) {
         reportNotationError(name, text, *DiagnoseNotation(text));
         return ExitIllegalNotation;
+    }
+    if (options.wav) {
+        preview::ToneRenderer renderer(preview::modelTune(*tune, options.play));
+        std::ofstream wav(*options.wav, std::ios::binary);
+        std::optional<std::string> failure =
+            wav ? preview::writeWav(wav, renderer) : std::optional<std::string>(std::strerror(errno));
+        if (failure) {
+            std::fprintf(stderr, "kelvane-encode: cannot write '%s': %s\n", options.wav->c_str(), failure->c_str());
+            return ExitMisuse;
+        }
     }
     writeWithLineFeeds(FormatCodeArray(*tune, options.decimal));
     return 0;

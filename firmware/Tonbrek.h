@@ -48,8 +48,13 @@
 #ifndef TONBREK_H
 #define TONBREK_H
 
-/* The common 8051 C dialect; SDCC spells its keywords with underscores. */
-#ifdef __SDCC
+/* The common 8051 C dialect; SDCC spells its keywords with underscores. A host
+   compiler that models the player defines TONBREK_TABLES_ONLY and reads only the
+   settings and tables. */
+#if defined(TONBREK_TABLES_ONLY)
+#define code		const
+#define TONBREK_SBIT(name, port, bit)	extern unsigned char name
+#elif defined(__SDCC)
 #include <8052.h>
 #define code		__code
 #define interrupt	__interrupt
@@ -80,6 +85,8 @@ unsigned char code TonbrekDegreeSemitone[7] = { 0, 2, 4, 5, 7, 9, 11 };
 
 /* Divisor of a whole note by length exponent: whole, half ... sixty-fourth */
 unsigned char code TonbrekNoteDivisor[7] = { 1, 2, 4, 8, 16, 32, 64 };
+
+#ifndef TONBREK_TABLES_ONLY
 
 /* The two timers' reload values */
 unsigned char TonbrekTickReload;	/* timer 0: one tick of the note lengths */
@@ -226,6 +233,8 @@ void Play(unsigned char code *tune, unsigned char key, unsigned char octave, uns
 	ET0 = 0;
 	ET2 = 0;
 }
+
+#endif /* TONBREK_TABLES_ONLY */
 
 /*
  * Appendix: three sample tunes, converted by Kelvane.

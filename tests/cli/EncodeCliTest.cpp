@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace kelvane {
@@ -106,10 +107,48 @@ TEST(EncodeCli, MisuseAndUnreadableInputExitWithTwo) {
     }
 }
 
+TEST(EncodeCli, WritesThePreviewAsAWavFileBesidesTheArray) {
+    const std::string wav = ::testing::TempDir() + "preview.wav";
+    std::remove(wav.c_str());
+    const testing::ProgramRun run =
+        runProgram(Encoder, {"--wav", wav, "--key", "2", "--octave", "3", "--speed", "240", Example});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, withLineFeeds(FormatCodeArray(*EncodeNotation(readFile(Example)), false)));
+    // Two tigers is 32 quarter notes: 8 s at 240 a minute.
+    const testing::ProgramRun soxi = runProgram("/usr/bin/soxi", {"-s", wav});
+    EXPECT_EQ(soxi.out, std::to_string(8 * 44100) + "\n") << soxi.err;
+}
+
+TEST(EncodeCli, NoPreviewOfIllegalNotation) {
+    const std::string wav = ::testing::TempDir() + "refused.wav";
+    std::remove(wav.c_str());
+    const testing::ProgramRun run = runProgram(Encoder, {"--wav", wav}, " 1, 9,");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(readFile(wav), "");
+}
+
+TEST(EncodeCli, PreviewSettingsOutOfRangeAreMisuse) {
+    const std::string wav = ::testing::TempDir() + "x.wav";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--wav", wav, "--key", "12"}, "--key takes a whole number from 0 to 11, not '12'"},
+        {{"--wav", wav, "--octave", "0"}, "--octave takes a whole number from 1 to 3, not '0'"},
+        {{"--wav", wav, "--speed", "12001"}, "--speed takes a whole number from 1 to 12000, not '12001'"},
+        {{"--wav", wav, "--speed", "fast"}, "--speed takes a whole number from 1 to 12000, not 'fast'"},
+        {{"--key", "3"}, "--key, --octave and --speed go with --wav"},
+        {{"--wav"}, "option '--wav' needs a value"},
+    };
+    for (const auto& [args, message] : cases) {
+        const testing::ProgramRun run = runProgram(Encoder, args, " 1,");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "kelvane-encode: " + message + "\nTry 'kelvane-encode --help'.\n");
+    }
+}
+
 TEST(EncodeCli, HelpPrintsUsage) {
     const testing::ProgramRun run = runProgram(Encoder, {"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.out.starts_with("Usage: kelvane-encode [--decimal] [FILE]\n"));
+    EXPECT_TRUE(run.out.starts_with("Usage: kelvane-encode [--decimal] [--wav OUT.wav"));
     EXPECT_EQ(run.err, "");
 }
 

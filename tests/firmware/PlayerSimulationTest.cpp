@@ -4,6 +4,7 @@
 #include "RunProgram.h"
 
 #include "kelvane/encoding/NotationEncoder.h"
+#include "kelvane/preview/TonbrekModel.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ struct Span {
 
 struct MeasuredNote {
     std::string where;
+    std::size_t call = 0; // index in playerCases()
     ExpectedNote expected;
     double expectedGap = 0; // its silence and the rests after it, up to the next sounding note
     double frequencyHz = 0;
@@ -84,7 +86,8 @@ void measure(const std::vector<PinEdge>& edges, const std::vector<NamedCall>& ca
     constexpr double guard = 0.2e-3; // tick and instruction jitter around a due time
     std::size_t cursor = 0;
     double due = 0;
-    for (const NamedCall& named : calls) {
+    for (std::size_t callIndex = 0; callIndex < calls.size(); ++callIndex) {
+        const NamedCall& named = calls[callIndex];
         // A call's first note starts with the pin's first fall after the last call.
         while (cursor < edges.size() && edges[cursor].level)
             ++cursor;
@@ -102,7 +105,7 @@ void measure(const std::vector<PinEdge>& edges, const std::vector<NamedCall>& ca
                                       std::to_string(named.call.octave) + ", speed " +
                                       std::to_string(named.call.speed) + ") note " +
                                       std::to_string(run.notes.size() + 1),
-                                  note, note.silenceSeconds, 0, 0, {0, 0}, std::nullopt};
+                                  callIndex, note, note.silenceSeconds, 0, 0, {0, 0}, std::nullopt};
             // A rise right at the due time is the end of the previous sound (a legato one).
             if (!window.empty() && window.front().level && lastSounding && window.front().seconds < due + guard) {
                 lastSounding->end = Span{window.front().seconds, window.front().seconds};
@@ -212,6 +215,53 @@ TEST(PlayerSimulation, SoundingAndSilenceWithinTwoPercent) {
     }
     std::printf("worst sounding error: %.3f%%, worst silence error: %.3f%%\n", worstSounding * 100,
                 worstSilence * 100);
+}
+
+} // namespace
+} // namespace kelvane::testing
+
+namespace kelvane::testing {
+namespace {
+
+// The preview's model of the player, held against what the simulated player did.
+TEST(PlayerSimulation, PreviewModelAgreesWithThePin) {
+    const std::vector<NamedCall> calls = playerCases();
+    double worstPitch = 0, worstSounding = 0, worstSilence = 0;
+    std::size_t measured = 0;
+    for (std::size_t call = 0; call < calls.size(); ++call) {
+        NoteCodeBuffer tune;
+        for (std::uint8_t byte : calls[call].call.tune)
+            tune.bytes[tune.count++] = byte;
+        const std::vector<preview::ModelNote> model =
+            preview::modelTune(tune, {calls[call].call.key, calls[call].call.octave, calls[call].call.speed});
+        for (std::size_t k = 0; k < model.size(); ++k) {
+            if (model[k].frequencyHz == 0)
+                continue;
+            ASSERT_LT(measured, simulation().notes.size());
+            const MeasuredNote& pin = simulation().notes[measured++];
+            ASSERT_EQ(pin.call, call);
+            const double pitch = std::abs(model[k].frequencyHz - pin.frequencyHz) / pin.frequencyHz;
+            const Span sounding{pin.end.low - pin.begin, pin.end.high - pin.begin};
+            const double soundingError = sounding.error(model[k].soundingSeconds, model[k].soundingSeconds);
+            worstPitch = std::max(worstPitch, pitch);
+            worstSounding = std::max(worstSounding, soundingError);
+            EXPECT_LE(pitch, 0.01) << pin.where;
+            EXPECT_LE(soundingError, 0.02) << pin.where;
+            if (!pin.next)
+                continue;
+            double gap = model[k].silenceSeconds;
+            for (std::size_t rest = k + 1; rest < model.size() && model[rest].frequencyHz == 0; ++rest)
+                gap += model[rest].soundingSeconds + model[rest].silenceSeconds;
+            const Span silence{*pin.next - pin.end.high, *pin.next - pin.end.low};
+            const double silenceError =
+                silence.error(gap, gap > 0 ? gap : model[k].soundingSeconds + model[k].silenceSeconds);
+            worstSilence = std::max(worstSilence, silenceError);
+            EXPECT_LE(silenceError, 0.02) << pin.where;
+        }
+    }
+    EXPECT_EQ(measured, simulation().notes.size());
+    std::printf("preview model against the pin: worst pitch %.3f%%, sounding %.3f%%, silence %.3f%%\n",
+                worstPitch * 100, worstSounding * 100, worstSilence * 100);
 }
 
 } // namespace

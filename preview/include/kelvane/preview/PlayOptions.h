@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kelvane::preview {
+
+// The arguments of the player's Play call besides the tune.
+struct PlayOptions {
+    static constexpr int MaxKey = 11;           // semitones up, from 0
+    static constexpr int MinOctave = 1;         // 1 down, 2 as written, 3 up
+    static constexpr int MaxOctave = 3;
+    static constexpr int MaxSpeed = 12000;      // quarter notes a minute, from 1
+    static constexpr int SampleTuneSpeed = 120; // the speed the player's sample tunes use
+
+    int key = 0;
+    int octave = 2;
+    int speed = SampleTuneSpeed;
+};
+
+// Why the options are out of the player's range, or nothing when they are in it.
+std::optional<std::string> playOptionsError(const PlayOptions& options);
+
+} // namespace kelvane::preview

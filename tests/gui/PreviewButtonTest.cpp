@@ -1,0 +1,131 @@
+#include "GuiTestMain.h"
+#include "TAboutForm.h"
+#include "TMainForm.h"
+
+#include "kelvane/encoding/NotationEncoder.h"
+#include "kelvane/preview/TonbrekModel.h"
+
+namespace {
+
+// Takes the sound instead of a loudspeaker, so that a test can hear what would be played.
+class RecordingAudio : public toolkit::AudioStandIn {
+public:
+    RecordingAudio() { toolkit::setAudioStandIn(this); }
+    ~RecordingAudio() override { toolkit::setAudioStandIn(nullptr); }
+
+    bool start(QIODevice* source, int sampleRate) override {
+        ++starts;
+        if (!deviceAvailable)
+            return false;
+        playing = source;
+        rate = sampleRate;
+        return true;
+    }
+    void stop() override { ++stops; }
+
+    QByteArray drain() { return playing->readAll(); }
+
+    bool deviceAvailable = true;
+    QIODevice* playing = nullptr;
+    int rate = 0;
+    int starts = 0;
+    int stops = 0;
+};
+
+} // namespace
+
+class PreviewButtonTest : public QObject {
+    Q_OBJECT
+
+    RecordingDesktop* desktop = nullptr;
+    RecordingAudio* audio = nullptr;
+
+private slots:
+    void init() {
+        desktop = new RecordingDesktop;
+        audio = new RecordingAudio;
+        MainForm = new TMainForm;
+        MainForm->show();
+    }
+    void cleanup() {
+        delete MainForm;
+        delete audio;
+        delete desktop;
+    }
+
+    void sitsRightOfTheDecimalBoxAndComesLastInTheTabOrder() {
+        QCOMPARE(MainForm->PreviewButton->text(), QStringLiteral("试听"));
+        QCOMPARE(MainForm->PreviewButton->parentWidget(), MainForm->CheckBox->parentWidget());
+        const QRect button = MainForm->PreviewButton->geometry();
+        QVERIFY(button.left() > MainForm->CheckBox->geometry().right());
+        QVERIFY(button.right() < MainForm->Panel1->client()->width());
+        QVERIFY(button.bottom() < MainForm->OKButton->y());
+        QVERIFY(button.top() > MainForm->findChild<QWidget*>("SpeedButton36")->geometry().bottom());
+        MainForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        MainForm->MemoEncode->setFocus();
+        QTest::keyClick(MainForm->MemoEncode, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(MainForm->PreviewButton));
+    }
+
+    void playsTheTuneAsThePlayerWould() {
+        const QString notation = QStringLiteral(" 1, 2_, ~, .3__, 0,|\r\n 5., #, -,");
+        MainForm->Memo->SetText(notation);
+        MainForm->PreviewButton->click();
+        QCOMPARE(audio->starts, 1);
+        QCOMPARE(audio->rate, 44100);
+        QCOMPARE(MainForm->PreviewButton->text(), QStringLiteral("停止"));
+
+        kelvane::preview::ToneRenderer expected(
+            kelvane::preview::modelTune(*kelvane::EncodeNotation(notation.toStdString()), {0, 2, 120}));
+        std::vector<std::int16_t> samples(expected.totalSamples());
+        expected.render(samples);
+        const QByteArray played = audio->drain();
+        QCOMPARE(played.size(), qsizetype(samples.size() * 2));
+        QVERIFY(std::memcmp(played.constData(), samples.data(), played.size()) == 0);
+        QVERIFY(MainForm->MemoEncode->Text().isEmpty());
+        QCOMPARE(MainForm->Memo->Text(), notation);
+        QVERIFY(desktop->requests.isEmpty());
+    }
+
+    void aClickWhilePlayingStops() {
+        MainForm->Memo->SetText(QStringLiteral(" 1, 2, 3,"));
+        MainForm->PreviewButton->click();
+        MainForm->PreviewButton->click();
+        QCOMPARE(audio->starts, 1);
+        QCOMPARE(audio->stops, 1);
+        QVERIFY(!MainForm->Preview->isPlaying());
+        QCOMPARE(MainForm->PreviewButton->text(), QStringLiteral("试听"));
+        MainForm->PreviewButton->click();
+        QCOMPARE(audio->starts, 2);
+    }
+
+    void illegalNotationPlaysNothing() {
+        MainForm->Memo->SetText(QStringLiteral(" 1, 8,"));
+        MainForm->PreviewButton->click();
+        QCOMPARE(audio->starts, 0);
+        QCOMPARE(desktop->requests.size(), 1);
+        QCOMPARE(desktop->requests[0].text, QStringLiteral("有非法字符，转换失败！"));
+    }
+
+    void withoutAnAudioDeviceItSaysSo() {
+        audio->deviceAvailable = false;
+        MainForm->Memo->SetText(QStringLiteral(" 1,"));
+        MainForm->PreviewButton->click();
+        QCOMPARE(desktop->requests.size(), 1);
+        QCOMPARE(desktop->requests[0].text, QStringLiteral("没有可用的音频输出设备，无法试听。"));
+        QVERIFY(!MainForm->Preview->isPlaying());
+        QCOMPARE(MainForm->PreviewButton->text(), QStringLiteral("试听"));
+    }
+
+    void closingTheWindowStopsTheSound() {
+        MainForm->Memo->SetText(QStringLiteral(" 1, 2, 3,"));
+        MainForm->PreviewButton->click();
+        delete MainForm;
+        MainForm = nullptr;
+        QCOMPARE(audio->stops, 1);
+    }
+};
+
+KELVANE_GUI_TEST_MAIN(PreviewButtonTest)
+#include "PreviewButtonTest.moc"
