@@ -2,6 +2,7 @@
 #include "TAboutForm.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -57,6 +58,16 @@ private slots:
         QCOMPARE(AboutForm->StaticTextUrl->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(AboutForm->Image->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(AboutForm->Image->pixmap().size(), QSize(32, 32));
+    }
+
+    void fontsResolveToInstalledFacesOfTheSameStyle() {
+        QVERIFY(QFontInfo(AboutForm->StaticText4->font()).family().contains(QStringLiteral("Kai")));
+        QVERIFY(QFontInfo(AboutForm->StaticText4->font()).bold());
+        QVERIFY(QFontInfo(AboutForm->Memo->font()).fixedPitch());
+        QVERIFY(QFontInfo(AboutForm->StaticTextUrl->font()).italic());
+        const QFontMetrics captions(AboutForm->font());
+        for (QChar c : QStringLiteral("关闭源程序开发组"))
+            QVERIFY2(captions.inFont(c), qPrintable(QString(c)));
     }
 
     void showsThePlayerSourceWithCrLfLines() {
