@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -27,8 +28,9 @@ void writeFile(const std::string& path, const std::string& content) {
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
     // Files rather than pipes: nothing can block however much either side writes.
-    char folder[] = "/tmp/kelvane-run-XXXXXX";
-    if (!mkdtemp(folder))
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-run-XXXXXX").string();
+    const char* folder = mkdtemp(pattern.data());
+    if (!folder)
         throw std::runtime_error("cannot make a temporary folder");
     const std::string in = std::string(folder) + "/in", out = std::string(folder) + "/out",
                       err = std::string(folder) + "/err";
