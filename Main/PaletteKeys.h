@@ -18,8 +18,6 @@ struct GlyphSpec {
     int digit = 0;                              // for Symbol::Digit
     Register registerDigit = MiddleRegister; // dot below for low, above for high
     int underlines = 0;
-
-    friend bool operator==(const GlyphSpec&, const GlyphSpec&) = default;
 };
 
 struct PaletteKey {

@@ -33,14 +33,13 @@ public:
     // top line but no further; horizontally it goes as far as the scroll range allows.
     void LineScroll(int characters, int lines);
 
-    static QString withCrLf(const QString& text);
-
 signals:
     void Change();
     // Every LineScroll request as asked, before clamping.
     void scrollRequested(int characters, int lines);
 
 private:
+    static QString withCrLf(const QString& text);
     int crLfOffsetOf(int position) const;
     int positionOf(int crLfOffset) const;
     void replacePlainText(const QString& plain);

@@ -14,7 +14,6 @@ public:
     explicit TSpeedButton(QWidget* parent = nullptr);
 
     void setGlyph(const QPixmap& glyph);
-    const QPixmap& glyph() const { return glyph_; }
 
     QSize sizeHint() const override;
 

@@ -60,7 +60,6 @@ void TSplitter::mouseReleaseEvent(QMouseEvent* event) {
     dragLine_->hide();
     const int height = allowedHeight(proposedHeight(event));
     sized_->setFixedHeight(height);
-    emit moved(height);
 }
 
 } // namespace toolkit

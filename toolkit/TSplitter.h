@@ -19,9 +19,6 @@ public:
     // The height a drag ending at the given height would give the control above.
     int allowedHeight(int proposed) const;
 
-signals:
-    void moved(int newHeight);
-
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
