@@ -45,8 +45,7 @@ QString playerSource() {
 
 } // namespace
 
-TAboutForm::TAboutForm(QWidget* owner)
-    : TModalForm(owner) {
+TAboutForm::TAboutForm(QWidget* owner) : TModalForm(owner) {
     setObjectName("AboutForm");
     setWindowTitle(QStringLiteral("关于"));
     setFont(toolkit::pixelFont(QStringLiteral("宋体"), 13));
@@ -134,7 +133,9 @@ void TAboutForm::createPanel() {
 
 void TAboutForm::CloseButtonClick() { close(); }
 
-void TAboutForm::MoreButtonClick() { setFixedHeight(height() == ExpandedHeight ? CollapsedHeight : ExpandedHeight); }
+void TAboutForm::MoreButtonClick() {
+    setFixedHeight(height() == ExpandedHeight ? CollapsedHeight : ExpandedHeight);
+}
 
 void TAboutForm::StaticTextEmailMouseMove() { setLinkEmphasis(StaticTextEmail, true); }
 

@@ -34,9 +34,12 @@ std::array<PaletteKey, KeyCount> buildKeys() {
         const NoteForm form = NoteForms[row];
         for (int column = 0; column < DegreeCount; ++column) {
             const NoteToken& token = NoteTokens[row * DegreeCount + column];
-            keys[i++] = {NoteRowButtons[row][column], ColumnLefts[column], NoteRowTops[row],
+            keys[i++] = {NoteRowButtons[row][column],
+                         ColumnLefts[column],
+                         NoteRowTops[row],
                          typedToken(token.text.view()),
-                         {Symbol::Digit, column + 1, form.registerDigit, form.underscores}, ""};
+                         {Symbol::Digit, column + 1, form.registerDigit, form.underscores},
+                         ""};
         }
     }
     const PaletteKey marks[] = {
@@ -62,8 +65,9 @@ const std::array<PaletteKey, KeyCount>& paletteKeys() {
 
 const PaletteKey& paletteKey(int buttonNumber) {
     const auto& keys = paletteKeys();
-    const auto key = std::find_if(keys.begin(), keys.end(),
-                                  [buttonNumber](const PaletteKey& k) { return k.buttonNumber == buttonNumber; });
+    const auto key = std::find_if(keys.begin(), keys.end(), [buttonNumber](const PaletteKey& k) {
+        return k.buttonNumber == buttonNumber;
+    });
     if (key == keys.end())
         throw std::out_of_range("no palette button " + std::to_string(buttonNumber));
     return *key;

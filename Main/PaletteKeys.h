@@ -15,7 +15,7 @@ enum class Symbol { Digit, Dash, AugmentationDot, Tilde, Zero, Sharp, Bar, Retur
 // What a button's picture shows.
 struct GlyphSpec {
     Symbol symbol = Symbol::Digit;
-    int digit = 0;                              // for Symbol::Digit
+    int digit = 0;                           // for Symbol::Digit
     Register registerDigit = MiddleRegister; // dot below for low, above for high
     int underlines = 0;
 };

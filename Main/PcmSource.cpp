@@ -9,7 +9,8 @@ PcmSource::PcmSource(kelvane::preview::ToneRenderer renderer, QObject* parent)
 }
 
 qint64 PcmSource::bytesAvailable() const {
-    return static_cast<qint64>(renderer_.totalSamples() - renderer_.position()) * 2 + QIODevice::bytesAvailable();
+    return static_cast<qint64>(renderer_.totalSamples() - renderer_.position()) * 2 +
+           QIODevice::bytesAvailable();
 }
 
 bool PcmSource::atEnd() const { return renderer_.position() == renderer_.totalSamples(); }

@@ -9,8 +9,8 @@
 #include "kelvane/encoding/CodeArrayWriter.h"
 #include "kelvane/encoding/NotationEncoder.h"
 
-#include <QBoxLayout>
 #include <QApplication>
+#include <QBoxLayout>
 
 TMainForm* MainForm = nullptr;
 
@@ -199,7 +199,7 @@ void TMainForm::appendToEditor(int buttonNumber) {
     Memo->SetText(PaletteText);
 }
 
-#define KELVANE_DEFINE_CLICK(n)                                                                                \
+#define KELVANE_DEFINE_CLICK(n)                                                                              \
     void TMainForm::SpeedButton##n##Click() { appendToEditor(n); }
 KELVANE_PALETTE_BUTTONS(KELVANE_DEFINE_CLICK)
 #undef KELVANE_DEFINE_CLICK

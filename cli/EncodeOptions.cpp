@@ -56,8 +56,9 @@ std::optional<UsageError> parseEncodeOptions(std::span<const std::string_view> a
         } else if (!optionsEnded && setting != std::end(settings)) {
             const std::optional<int> value = numberIn(args[++i], setting->first, setting->last);
             if (!value)
-                return UsageError{std::string(arg) + " takes a whole number from " + std::to_string(setting->first) +
-                                  " to " + std::to_string(setting->last) + ", not '" + std::string(args[i]) + "'"};
+                return UsageError{std::string(arg) + " takes a whole number from " +
+                                  std::to_string(setting->first) + " to " + std::to_string(setting->last) +
+                                  ", not '" + std::string(args[i]) + "'"};
             *setting->value = *value;
             playSet = true;
         } else if (!optionsEnded && arg == "--") {

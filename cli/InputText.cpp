@@ -22,7 +22,8 @@ bool InputText::load(const std::string& path) {
     struct stat info {};
     bool loaded = false;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        void* at = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        void* at = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ,
+                        MAP_PRIVATE | MAP_POPULATE, fd, 0);
         if (at != MAP_FAILED) {
             mapped_ = static_cast<const char*>(at);
             mappedSize_ = static_cast<std::size_t>(info.st_size);

@@ -47,10 +47,9 @@ std::string escapedToken(const NotationError& error) {
 
 void reportNotationError(const std::string& name, NotationText text, const NotationError& error) {
     const TextPosition at = textPositionOf(text, error.offset);
-    const std::string what =
-        error.kind == NotationError::Kind::TooManyNotes
-            ? "too many notes (at most " + std::to_string(NoteCodeBuffer::MaxNotes) + ")"
-            : "illegal token \"" + escapedToken(error) + "\"";
+    const std::string what = error.kind == NotationError::Kind::TooManyNotes
+                                 ? "too many notes (at most " + std::to_string(NoteCodeBuffer::MaxNotes) + ")"
+                                 : "illegal token \"" + escapedToken(error) + "\"";
     std::fprintf(stderr, "%s:%zu:%zu: error: %s\n", name.c_str(), at.line, at.column, what.c_str());
 }
 
@@ -99,7 +98,8 @@ int main(int argc, char** argv) {
         std::optional<std::string> failure =
             wav ? preview::writeWav(wav, renderer) : std::optional<std::string>(std::strerror(errno));
         if (failure) {
-            std::fprintf(stderr, "kelvane-encode: cannot write '%s': %s\n", options.wav->c_str(), failure->c_str());
+            std::fprintf(stderr, "kelvane-encode: cannot write '%s': %s\n", options.wav->c_str(),
+                         failure->c_str());
             return ExitMisuse;
         }
     }

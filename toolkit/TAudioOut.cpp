@@ -36,7 +36,8 @@ bool TAudioOut::start(QIODevice* source, int sampleRate) {
     sink_ = std::make_unique<QAudioSink>(device, format);
     connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
         // Idle: the source has run dry, the tune is over; Stopped with an error: the device failed.
-        if (state == QAudio::IdleState || (state == QAudio::StoppedState && sink_->error() != QAudio::NoError))
+        if (state == QAudio::IdleState ||
+            (state == QAudio::StoppedState && sink_->error() != QAudio::NoError))
             stop();
     });
     sink_->start(source);

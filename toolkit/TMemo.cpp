@@ -110,7 +110,8 @@ int TMemo::LineCount() const {
 
 int TMemo::LineIndex(int line) const {
     const QTextBlock block =
-        line < 0 ? textCursor().block() : document()->findBlockByNumber(std::min(line, document()->blockCount() - 1));
+        line < 0 ? textCursor().block()
+                 : document()->findBlockByNumber(std::min(line, document()->blockCount() - 1));
     return block.position() + block.blockNumber();
 }
 

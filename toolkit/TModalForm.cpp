@@ -7,7 +7,8 @@
 namespace toolkit {
 
 TModalForm::TModalForm(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {}
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+}
 
 int TModalForm::ShowModal() {
     if (QWidget* opener = QApplication::activeWindow(); opener && opener != this) {

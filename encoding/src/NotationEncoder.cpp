@@ -14,9 +14,9 @@ constexpr std::array<CharClass, 256> CharClasses = [] {
     std::array<CharClass, 256> classes{};
     for (int c = 0; c < 256; ++c) {
         const char ch = static_cast<char>(c);
-        classes[c] = ch == TokenSeparator      ? CharClass::Separator
+        classes[c] = ch == TokenSeparator     ? CharClass::Separator
                      : isIgnoredCharacter(ch) ? CharClass::Ignored
-                                               : CharClass::TokenPart;
+                                              : CharClass::TokenPart;
     }
     return classes;
 }();

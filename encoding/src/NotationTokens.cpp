@@ -39,8 +39,9 @@ TokenMeaning lookupToken(std::string_view token) {
     if (token.empty() || token.size() > LongestTokenLength)
         return IllegalToken{};
     const std::uint64_t key = tokenKey(token);
-    const auto found = std::lower_bound(SortedTokens.begin(), SortedTokens.end(), key,
-                                        [](const KeyedMeaning& entry, std::uint64_t k) { return entry.key < k; });
+    const auto found =
+        std::lower_bound(SortedTokens.begin(), SortedTokens.end(), key,
+                         [](const KeyedMeaning& entry, std::uint64_t k) { return entry.key < k; });
     if (found == SortedTokens.end() || found->key != key)
         return IllegalToken{};
     return found->meaning;

@@ -57,7 +57,8 @@ std::vector<ModelNote> modelTune(const NoteCodeBuffer& tune, const PlayOptions& 
         if (half == 0)
             notes.push_back({0, 0, value * tickSeconds()});
         else
-            notes.push_back({1 / (2 * half * cycleSeconds), sounding * tickSeconds(), (value - sounding) * tickSeconds()});
+            notes.push_back({1 / (2 * half * cycleSeconds), sounding * tickSeconds(),
+                             (value - sounding) * tickSeconds()});
     }
     return notes;
 }

@@ -7,7 +7,9 @@ namespace kelvane::preview {
 ToneRenderer::ToneRenderer(std::vector<ModelNote> notes, int sampleRate)
     : notes_(std::move(notes)), sampleRate_(sampleRate) {
     // Note starts from the running sum of exact durations, so that rounding never adds up.
-    const auto sampleOf = [this](double seconds) { return static_cast<std::uint64_t>(std::llround(seconds * sampleRate_)); };
+    const auto sampleOf = [this](double seconds) {
+        return static_cast<std::uint64_t>(std::llround(seconds * sampleRate_));
+    };
     double seconds = 0;
     noteStarts_.reserve(notes_.size() + 1);
     soundEnds_.reserve(notes_.size());

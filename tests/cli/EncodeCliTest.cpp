@@ -46,7 +46,8 @@ TEST(EncodeCli, ConvertsAFileOrStandardInput) {
         EXPECT_EQ(run.out, call.expected);
         EXPECT_EQ(run.err, "");
     }
-    EXPECT_NE(hex.find("\n                                  0x"), std::string::npos) << "lines continue lined up";
+    EXPECT_NE(hex.find("\n                                  0x"), std::string::npos)
+        << "lines continue lined up";
 }
 
 TEST(EncodeCli, EmptyInputIsTheClosingPair) {
@@ -65,7 +66,8 @@ TEST(EncodeCli, IllegalNotationIsReportedWhereItStands) {
         {" 1, 2,\n 3, 8,\n", "<stdin>:2:5: error: illegal token \"8\"\n"},
         {" 1, 2,\r\n 3, x\r\n4_,", "<stdin>:2:5: error: illegal token \"x4_\"\n"},
         {" 1,, 2,", "<stdin>:1:4: error: illegal token \"\"\n"},
-        {" 1, 2, \xE4\xB8\xAD\xE6\x96\x87x,", "<stdin>:1:8: error: illegal token \"\xE4\xB8\xAD\xE6\x96\x87x\"\n"},
+        {" 1, 2, \xE4\xB8\xAD\xE6\x96\x87x,",
+         "<stdin>:1:8: error: illegal token \"\xE4\xB8\xAD\xE6\x96\x87x\"\n"},
         {" 1,\t2,", "<stdin>:1:4: error: illegal token \"\\t2\"\n"},
         {std::string(" 1,\x01\"\\,", 8), "<stdin>:1:4: error: illegal token \"\\x01\\\"\\\\\"\n"},
     };
@@ -93,11 +95,13 @@ TEST(EncodeCli, TooManyNotesNamesTheFirstNoteThatDoesNotFit) {
 TEST(EncodeCli, MisuseAndUnreadableInputExitWithTwo) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--hex"}, "kelvane-encode: unknown option '--hex'\nTry 'kelvane-encode --help'.\n"},
-        {{Example, Example}, "kelvane-encode: more than one input file ('" + Example + "' and '" + Example +
-                                 "')\nTry 'kelvane-encode --help'.\n"},
-        {{"/nonexistent/tune.txt"}, "kelvane-encode: cannot read '/nonexistent/tune.txt': No such file or directory\n"},
-        {{KELVANE_EXAMPLES_DIR}, std::string("kelvane-encode: cannot read '") + KELVANE_EXAMPLES_DIR +
-                                     "': Is a directory\n"},
+        {{Example, Example},
+         "kelvane-encode: more than one input file ('" + Example + "' and '" + Example +
+             "')\nTry 'kelvane-encode --help'.\n"},
+        {{"/nonexistent/tune.txt"},
+         "kelvane-encode: cannot read '/nonexistent/tune.txt': No such file or directory\n"},
+        {{KELVANE_EXAMPLES_DIR},
+         std::string("kelvane-encode: cannot read '") + KELVANE_EXAMPLES_DIR + "': Is a directory\n"},
     };
     for (const auto& [args, message] : cases) {
         const testing::ProgramRun run = runProgram(Encoder, args);

@@ -35,7 +35,8 @@ TEST(FormatCodeArray, LaysOutPairsFiveToALine) {
         {{21, 2, 22, 2, 23, 2, 24, 2, 25, 2, 0, 0},
          Header + "0x15,0x02, 0x16,0x02, 0x17,0x02, 0x18,0x02, 0x19,0x02," + NextLine + "0x00,0x00 };",
          Header + "21,2, 22,2, 23,2, 24,2, 25,2," + NextLine + "0,0 };"},
-        {{124, 102, 26, 12, 37, 4, 0, 0}, Header + "0x7C,0x66, 0x1A,0x0C, 0x25,0x04, 0x00,0x00 };",
+        {{124, 102, 26, 12, 37, 4, 0, 0},
+         Header + "0x7C,0x66, 0x1A,0x0C, 0x25,0x04, 0x00,0x00 };",
          Header + "124,102, 26,12, 37,4, 0,0 };"},
         {{255, 10, 0, 0}, Header + "0xFF,0x0A, 0x00,0x00 };", Header + "255,10, 0,0 };"},
     };
@@ -67,8 +68,8 @@ TEST(FormatCodeArray, FullTuneKeepsTheLayoutOnEveryLine) {
         EXPECT_EQ(lines.front(), Header + fullLine);
         for (std::size_t i = 1; i + 1 < lines.size(); ++i)
             ASSERT_EQ(lines[i], std::string(34, ' ') + fullLine) << i;
-        EXPECT_EQ(lines.back(), std::string(34, ' ') + pair + " " + pair + " " +
-                                    (decimal ? "0,0 };" : "0x00,0x00 };"));
+        EXPECT_EQ(lines.back(),
+                  std::string(34, ' ') + pair + " " + pair + " " + (decimal ? "0,0 };" : "0x00,0x00 };"));
     }
 }
 

@@ -20,12 +20,12 @@ struct DiagnosisCase {
 TEST(DiagnoseNotation, PointsAtTheFirstCharacterOfTheIllegalToken) {
     const DiagnosisCase cases[] = {
         {"1, 2, 9, 3,", 6, "9", 1, 7},
-        {",1,", 0, "", 1, 1},                              // empty token: its comma
-        {"1, 2,\r\n 3, ,", 11, "", 2, 5},                   // empty after ignored characters
-        {" 1, 2,\r\n 3, x4\r\n_,", 12, "x4_", 2, 5},          // broken across lines
+        {",1,", 0, "", 1, 1},                                   // empty token: its comma
+        {"1, 2,\r\n 3, ,", 11, "", 2, 5},                       // empty after ignored characters
+        {" 1, 2,\r\n 3, x4\r\n_,", 12, "x4_", 2, 5},            // broken across lines
         {" 1,\n 2, \xE4\xB8\xAD x,", 8, "\xE4\xB8\xADx", 2, 5}, // the token keeps its bytes
-        {" 1,\t1,", 3, "\t1", 1, 4},                        // a tab counts one
-        {"1,\r2,\r\n\n  #1,", 10, "#1", 4, 3},               // lone CR, CR LF and lone LF each end a line
+        {" 1,\t1,", 3, "\t1", 1, 4},                            // a tab counts one
+        {"1,\r2,\r\n\n  #1,", 10, "#1", 4, 3},                  // lone CR, CR LF and lone LF each end a line
     };
     for (const DiagnosisCase& c : cases) {
         const std::optional<NotationError> error = DiagnoseNotation(c.text);
@@ -56,8 +56,9 @@ TEST(DiagnoseNotation, CutsAVeryLongTokenAtACharacterBoundary) {
 
 // Texts mostly made of real notation, with now and then a character that makes a token illegal.
 std::string generatedText(std::mt19937& random) {
-    static const std::string pieces[] = {"1", ".", "_", "5", "7", ",", ",", ",", " ", "|", "\r\n", "\n",
-                                         "-", "~", "0", "#", "(.)", "x", "\t", "9", "\xE4\xB8\xAD"};
+    static const std::string pieces[] = {"1", ".", "_",   "5",    "7",  ",", ",",
+                                         ",", " ", "|",   "\r\n", "\n", "-", "~",
+                                         "0", "#", "(.)", "x",    "\t", "9", "\xE4\xB8\xAD"};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> length(0, 40);
     std::string text;

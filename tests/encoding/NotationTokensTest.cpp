@@ -16,10 +16,10 @@ struct TokenCase {
 
 // One hand-written row per note form, spelled out independently of how the table is built.
 const TokenCase NoteCases[] = {
-    {"1.", 11, 2},  {"5._", 15, 3},  {"7.__", 17, 4},   //
-    {"1", 21, 2},   {"4_", 24, 3},   {"6__", 26, 4},    //
-    {".1", 31, 2},  {".7_", 37, 3},  {".3__", 33, 4},   //
-    {"2.", 12, 2},  {"7", 27, 2},    {".5", 35, 2},
+    {"1.", 11, 2}, {"5._", 15, 3}, {"7.__", 17, 4}, //
+    {"1", 21, 2},  {"4_", 24, 3},  {"6__", 26, 4},  //
+    {".1", 31, 2}, {".7_", 37, 3}, {".3__", 33, 4}, //
+    {"2.", 12, 2}, {"7", 27, 2},   {".5", 35, 2},
 };
 
 TEST(NotationTokens, EveryFormReadsAsItsRegisterAndValue) {
@@ -60,8 +60,23 @@ TEST(NotationTokens, ModifiersAreTheirOwnTokens) {
 }
 
 TEST(NotationTokens, AnythingElseIsIllegal) {
-    const std::string illegal[] = {"",    "8",     "0.",  ".0",   "1___", ".1.",  "#1",      "\t1", "1\t",
-                                   "11",  "(.",    "( .)", "--",  "1-",   "A",    "\xE4\xB8\x80", std::string("1\0", 2)};
+    const std::string illegal[] = {"",
+                                   "8",
+                                   "0.",
+                                   ".0",
+                                   "1___",
+                                   ".1.",
+                                   "#1",
+                                   "\t1",
+                                   "1\t",
+                                   "11",
+                                   "(.",
+                                   "( .)",
+                                   "--",
+                                   "1-",
+                                   "A",
+                                   "\xE4\xB8\x80",
+                                   std::string("1\0", 2)};
     for (const std::string& token : illegal)
         EXPECT_TRUE(std::holds_alternative<IllegalToken>(lookupToken(token))) << '"' << token << '"';
 }
@@ -74,11 +89,11 @@ struct GuardCase {
 
 TEST(NotationTokens, ModifiersChangeOnlyWhenTheirGuardHolds) {
     const GuardCase cases[] = {
-        {{21, 2}, Modifier::Staccato, {21, 22}},   {{21, 12}, Modifier::Staccato, {21, 12}},
-        {{21, 22}, Modifier::Legato, {21, 22}},    {{21, 3}, Modifier::Legato, {21, 13}},
-        {{21, 2}, Modifier::Lengthen, {21, 1}},    {{21, 0}, Modifier::Lengthen, {21, 0}},
+        {{21, 2}, Modifier::Staccato, {21, 22}},    {{21, 12}, Modifier::Staccato, {21, 12}},
+        {{21, 22}, Modifier::Legato, {21, 22}},     {{21, 3}, Modifier::Legato, {21, 13}},
+        {{21, 2}, Modifier::Lengthen, {21, 1}},     {{21, 0}, Modifier::Lengthen, {21, 0}},
         {{21, 110}, Modifier::Lengthen, {21, 110}}, {{24, 2}, Modifier::Sharpen, {124, 2}},
-        {{124, 2}, Modifier::Sharpen, {124, 2}},   {{21, 12}, Modifier::Dot, {21, 112}},
+        {{124, 2}, Modifier::Sharpen, {124, 2}},    {{21, 12}, Modifier::Dot, {21, 112}},
         {{21, 102}, Modifier::Dot, {21, 102}},
     };
     for (const GuardCase& c : cases) {

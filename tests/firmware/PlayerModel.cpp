@@ -46,7 +46,8 @@ std::vector<ExpectedNote> expectedNotes(const PlayCall& call, const PlayerSettin
                                 : articulationOf(length) == Staccato ? value / 2
                                                                      : value * settings.soundingEighths / 8;
         const double frequency = intendedFrequency(pitch, call.key, call.octave);
-        notes.push_back(frequency == 0 ? ExpectedNote{0, 0, value} : ExpectedNote{frequency, sounding, value - sounding});
+        notes.push_back(frequency == 0 ? ExpectedNote{0, 0, value}
+                                       : ExpectedNote{frequency, sounding, value - sounding});
     }
     return notes;
 }

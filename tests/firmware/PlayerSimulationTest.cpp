@@ -29,7 +29,8 @@ std::vector<std::uint8_t> tuneBytes(const std::string& name) {
         std::vector<std::uint8_t> bytes;
         const std::string codes = readFile(TestsDir + "/Rests.codes");
         const std::regex hex("0x([0-9A-Fa-f]{2})");
-        for (auto it = std::sregex_iterator(codes.begin(), codes.end(), hex); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(codes.begin(), codes.end(), hex); it != std::sregex_iterator();
+             ++it)
             bytes.push_back(static_cast<std::uint8_t>(std::stoi((*it)[1], nullptr, 16)));
         bytes.insert(bytes.end(), {0, 0});
         return bytes;
@@ -81,8 +82,8 @@ struct Simulation {
 
 // Finds each expected note on the pin. Notes follow each other at the times the format gives, so
 // the note due at a time owns the edges up to the next note's due time.
-void measure(const std::vector<PinEdge>& edges, const std::vector<NamedCall>& calls, const PlayerSettings& settings,
-             Simulation& run) {
+void measure(const std::vector<PinEdge>& edges, const std::vector<NamedCall>& calls,
+             const PlayerSettings& settings, Simulation& run) {
     constexpr double guard = 0.2e-3; // tick and instruction jitter around a due time
     std::size_t cursor = 0;
     double due = 0;
@@ -105,9 +106,16 @@ void measure(const std::vector<PinEdge>& edges, const std::vector<NamedCall>& ca
                                       std::to_string(named.call.octave) + ", speed " +
                                       std::to_string(named.call.speed) + ") note " +
                                       std::to_string(run.notes.size() + 1),
-                                  callIndex, note, note.silenceSeconds, 0, 0, {0, 0}, std::nullopt};
+                                  callIndex,
+                                  note,
+                                  note.silenceSeconds,
+                                  0,
+                                  0,
+                                  {0, 0},
+                                  std::nullopt};
             // A rise right at the due time is the end of the previous sound (a legato one).
-            if (!window.empty() && window.front().level && lastSounding && window.front().seconds < due + guard) {
+            if (!window.empty() && window.front().level && lastSounding &&
+                window.front().seconds < due + guard) {
                 lastSounding->end = Span{window.front().seconds, window.front().seconds};
                 window.erase(window.begin());
             }
@@ -153,7 +161,8 @@ Simulation runPlayer() {
     // The beeper pin P1.5 is bit 0x95 of the bit space.
     writeFile(commands, "load \"" + std::string(KELVANE_PLAYER_FIRMWARE) + "\"\n" +
                             "set hw simif xram 0xffff\n"
-                            "set hw vcd[0] output \"" + dump + "\"\n" +
+                            "set hw vcd[0] output \"" +
+                            dump + "\"\n" +
                             "set hw vcd[0] add bits[0x95]\n"
                             "set hw vcd[0] start\n"
                             "run\n"
@@ -187,9 +196,11 @@ TEST(PlayerSimulation, PlaysEveryNoteThenStopsAndReturns) {
 TEST(PlayerSimulation, PitchesWithinOnePercent) {
     double worst = 0;
     for (const MeasuredNote& note : simulation().notes) {
-        const double error = std::abs(note.frequencyHz - note.expected.frequencyHz) / note.expected.frequencyHz;
+        const double error =
+            std::abs(note.frequencyHz - note.expected.frequencyHz) / note.expected.frequencyHz;
         worst = std::max(worst, error);
-        EXPECT_LE(error, 0.01) << note.where << ": " << note.frequencyHz << " Hz for " << note.expected.frequencyHz;
+        EXPECT_LE(error, 0.01) << note.where << ": " << note.frequencyHz << " Hz for "
+                               << note.expected.frequencyHz;
     }
     std::printf("worst pitch error over %zu notes: %.3f%%\n", simulation().notes.size(), worst * 100);
 }
@@ -198,10 +209,11 @@ TEST(PlayerSimulation, SoundingAndSilenceWithinTwoPercent) {
     double worstSounding = 0, worstSilence = 0;
     for (const MeasuredNote& note : simulation().notes) {
         const Span sounding{note.end.low - note.begin, note.end.high - note.begin};
-        const double soundingError = sounding.error(note.expected.soundingSeconds, note.expected.soundingSeconds);
+        const double soundingError =
+            sounding.error(note.expected.soundingSeconds, note.expected.soundingSeconds);
         worstSounding = std::max(worstSounding, soundingError);
-        EXPECT_LE(soundingError, 0.02) << note.where << ": sounded " << sounding.low << " s to " << sounding.high
-                                       << " s for " << note.expected.soundingSeconds;
+        EXPECT_LE(soundingError, 0.02) << note.where << ": sounded " << sounding.low << " s to "
+                                       << sounding.high << " s for " << note.expected.soundingSeconds;
         if (!note.next)
             continue;
         const Span silence{*note.next - note.end.high, *note.next - note.end.low};
@@ -209,9 +221,10 @@ TEST(PlayerSimulation, SoundingAndSilenceWithinTwoPercent) {
         const double scale = note.expectedGap > 0 ? note.expectedGap : note.expected.valueSeconds();
         const double silenceError = silence.error(note.expectedGap, scale);
         worstSilence = std::max(worstSilence, silenceError);
-        EXPECT_LE(silenceError, 0.02) << note.where << ": silent " << silence.low << " s to " << silence.high
-                                      << " s for " << note.expectedGap << " (begin " << note.begin << ", end "
-                                      << note.end.low << " to " << note.end.high << ", next " << *note.next << ")";
+        EXPECT_LE(silenceError, 0.02)
+            << note.where << ": silent " << silence.low << " s to " << silence.high << " s for "
+            << note.expectedGap << " (begin " << note.begin << ", end " << note.end.low << " to "
+            << note.end.high << ", next " << *note.next << ")";
     }
     std::printf("worst sounding error: %.3f%%, worst silence error: %.3f%%\n", worstSounding * 100,
                 worstSilence * 100);

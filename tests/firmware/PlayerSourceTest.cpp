@@ -15,7 +15,8 @@ std::vector<std::string> sampleArrays(const std::string& header) {
     std::vector<std::string> arrays;
     const std::regex array(R"(unsigned char code Music_Code\[\]=\{[^;]*;)");
     const std::string appendix = header.substr(header.find("Appendix"));
-    for (auto it = std::sregex_iterator(appendix.begin(), appendix.end(), array); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(appendix.begin(), appendix.end(), array);
+         it != std::sregex_iterator(); ++it)
         arrays.push_back(it->str());
     return arrays;
 }
@@ -34,12 +35,24 @@ TEST(PlayerSource, SampleTunesAreWhatTheConverterMakes) {
 
 TEST(PlayerSource, ArrangedAsTheAboutBoxDescribesIt) {
     const std::string header = readFile(KELVANE_TONBREK_HEADER);
-    const std::vector<std::string> landmarks = {
-        "/* Tonbrek.h -- 8051 music player library */", "Copyright", "Storage format", "Play(tune, key, octave, speed)",
-        "#ifndef TONBREK_H", "#include <reg52.h>", "TONBREK_CRYSTAL_HZ", "TONBREK_SOUNDING_EIGHTHS", "TONBREK_BEEPER",
-        "TonbrekSemitoneHz[12]", "TonbrekDegreeSemitone[7]", "TonbrekNoteDivisor[7]", "TonbrekTickReload",
-        "void TonbrekTimerInit(void)", "void TonbrekToneInterrupt(void) interrupt 5", "void Play(", "Appendix",
-        "#endif /* TONBREK_H */"};
+    const std::vector<std::string> landmarks = {"/* Tonbrek.h -- 8051 music player library */",
+                                                "Copyright",
+                                                "Storage format",
+                                                "Play(tune, key, octave, speed)",
+                                                "#ifndef TONBREK_H",
+                                                "#include <reg52.h>",
+                                                "TONBREK_CRYSTAL_HZ",
+                                                "TONBREK_SOUNDING_EIGHTHS",
+                                                "TONBREK_BEEPER",
+                                                "TonbrekSemitoneHz[12]",
+                                                "TonbrekDegreeSemitone[7]",
+                                                "TonbrekNoteDivisor[7]",
+                                                "TonbrekTickReload",
+                                                "void TonbrekTimerInit(void)",
+                                                "void TonbrekToneInterrupt(void) interrupt 5",
+                                                "void Play(",
+                                                "Appendix",
+                                                "#endif /* TONBREK_H */"};
     std::size_t at = 0;
     for (const std::string& landmark : landmarks) {
         const std::size_t found = header.find(landmark, at);

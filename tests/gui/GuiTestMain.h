@@ -7,10 +7,10 @@
 
 #include <QTest>
 
-#define KELVANE_GUI_TEST_MAIN(TestClass)                                                                        \
-    int main(int argc, char** argv) {                                                                          \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                               \
-        toolkit::TApplication application(argc, argv);                                                         \
-        TestClass test;                                                                                        \
-        return QTest::qExec(&test, argc, argv);                                                                \
+#define KELVANE_GUI_TEST_MAIN(TestClass)                                                                     \
+    int main(int argc, char** argv) {                                                                        \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                             \
+        toolkit::TApplication application(argc, argv);                                                       \
+        TestClass test;                                                                                      \
+        return QTest::qExec(&test, argc, argv);                                                              \
     }

@@ -25,9 +25,11 @@ void click(int number) { QTest::mouseClick(button(number), Qt::LeftButton); }
 void dragSplitter(int by) {
     toolkit::TSplitter* bar = MainForm->Splitter1;
     const QPoint from(bar->width() / 2, bar->height() / 2), to = from + QPoint(0, by);
-    QMouseEvent press(QEvent::MouseButtonPress, from, bar->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent press(QEvent::MouseButtonPress, from, bar->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      {});
     QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        {});
     QApplication::sendEvent(bar, &press);
     QApplication::sendEvent(bar, &move);
     QApplication::sendEvent(bar, &release);
@@ -154,7 +156,8 @@ private slots:
         const QPoint at(10, 10);
         QTest::mousePress(button(3), Qt::LeftButton, {}, at);
         QTest::mouseRelease(button(3), Qt::LeftButton, {}, at);
-        QMouseEvent second(QEvent::MouseButtonDblClick, at, button(3)->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent second(QEvent::MouseButtonDblClick, at, button(3)->mapToGlobal(at), Qt::LeftButton,
+                           Qt::LeftButton, {});
         QApplication::sendEvent(button(3), &second);
         QTest::mouseRelease(button(3), Qt::LeftButton, {}, at);
         QCOMPARE(MainForm->Memo->Text(), QStringLiteral(" 3, 3,"));
@@ -246,8 +249,9 @@ private slots:
         for (int number = 1; number <= 5; ++number)
             click(number);
         MainForm->OKButton->click();
-        QCOMPARE(MainForm->MemoEncode->Text(), Header + "0x15,0x02, 0x16,0x02, 0x17,0x02, 0x18,0x02, 0x19,0x02,\r\n" +
-                                                   QString(34, u' ') + "0x00,0x00 };");
+        QCOMPARE(MainForm->MemoEncode->Text(),
+                 Header + "0x15,0x02, 0x16,0x02, 0x17,0x02, 0x18,0x02, 0x19,0x02,\r\n" + QString(34, u' ') +
+                     "0x00,0x00 };");
     }
 
     void failureShowsTheMessageAndKeepsTheOutput() {

@@ -1,5 +1,5 @@
-#include "GuiTestMain.h"
 #include "PaletteGlyph.h"
+#include "GuiTestMain.h"
 #include "PaletteKeys.h"
 
 #include "kelvane/encoding/NotationEncoder.h"
@@ -98,16 +98,19 @@ private slots:
             const int underlines = key.glyph.underlines;
             if (low && underlines > 0) {
                 // The figure moves up to make room for the dot below it.
-                QVERIFY2(rowsInked(rows, 2, 2) && rowsInked(rows, 14, 14) && rowsClear(rows, 15, 16), qPrintable(what));
+                QVERIFY2(rowsInked(rows, 2, 2) && rowsInked(rows, 14, 14) && rowsClear(rows, 15, 16),
+                         qPrintable(what));
                 QVERIFY2(rowsInked(rows, 17, 18) && rowsClear(rows, 19, 19), qPrintable(what));
             } else {
-                QVERIFY2(rowsInked(rows, 5, 5) && rowsInked(rows, 17, 17) && rowsClear(rows, 4, 4), qPrintable(what));
+                QVERIFY2(rowsInked(rows, 5, 5) && rowsInked(rows, 17, 17) && rowsClear(rows, 4, 4),
+                         qPrintable(what));
                 QVERIFY2(rowsClear(rows, 18, 18), qPrintable(what));
             }
             if (low && underlines == 0)
                 QVERIFY2(rowsInked(rows, 19, 21), qPrintable(what));
             if (high)
-                QVERIFY2(underlines == 0 ? rowsInked(rows, 1, 3) : rowsInked(rows, 2, 3) && rowsClear(rows, 1, 1),
+                QVERIFY2(underlines == 0 ? rowsInked(rows, 1, 3)
+                                         : rowsInked(rows, 2, 3) && rowsClear(rows, 1, 1),
                          qPrintable(what));
             else
                 QVERIFY2(rowsClear(rows, 0, low && underlines > 0 ? 1 : 4), qPrintable(what));
@@ -146,7 +149,8 @@ private slots:
         QCOMPARE(doubled.deviceIndependentSize(), QSizeF(17, 25));
         // The underline is drawn at the finer pixels, two device rows for one picture row.
         const QImage image = doubled.toImage();
-        QVERIFY(inked(image, 10, 40) && inked(image, 10, 41) && !inked(image, 10, 39) && !inked(image, 10, 42));
+        QVERIFY(inked(image, 10, 40) && inked(image, 10, 41) && !inked(image, 10, 39) &&
+                !inked(image, 10, 42));
     }
 };
 

@@ -1,5 +1,5 @@
-#include "GuiTestMain.h"
 #include "TAboutForm.h"
+#include "GuiTestMain.h"
 
 #include <QFile>
 #include <QFontInfo>

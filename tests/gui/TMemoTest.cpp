@@ -1,5 +1,5 @@
-#include "GuiTestMain.h"
 #include "TMemo.h"
+#include "GuiTestMain.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -14,12 +14,18 @@ private slots:
     void setTextNormalisesLineBreaks_data() {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("text");
-        QTest::newRow("lone LF") << "a\nb" << "a\r\nb";
-        QTest::newRow("lone CR") << "a\rb" << "a\r\nb";
-        QTest::newRow("CR LF stays") << "a\r\nb" << "a\r\nb";
-        QTest::newRow("LF CR is two breaks") << "\n\r" << "\r\n\r\n";
-        QTest::newRow("final break kept") << " 1,\r\n" << " 1,\r\n";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("lone LF") << "a\nb"
+                                 << "a\r\nb";
+        QTest::newRow("lone CR") << "a\rb"
+                                 << "a\r\nb";
+        QTest::newRow("CR LF stays") << "a\r\nb"
+                                     << "a\r\nb";
+        QTest::newRow("LF CR is two breaks") << "\n\r"
+                                             << "\r\n\r\n";
+        QTest::newRow("final break kept") << " 1,\r\n"
+                                          << " 1,\r\n";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void setTextNormalisesLineBreaks() {
         QFETCH(QString, given);

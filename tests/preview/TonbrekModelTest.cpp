@@ -1,5 +1,5 @@
-#include "kelvane/encoding/NotationEncoder.h"
 #include "kelvane/preview/TonbrekModel.h"
+#include "kelvane/encoding/NotationEncoder.h"
 #include "kelvane/preview/ToneRenderer.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,9 @@ namespace {
 
 NoteCodeBuffer tuneOf(std::string_view notation) { return *EncodeNotation(notation); }
 
-double equalTempered(int semitonesFromMiddleC) { return 261.6255653 * std::pow(2.0, semitonesFromMiddleC / 12.0); }
+double equalTempered(int semitonesFromMiddleC) {
+    return 261.6255653 * std::pow(2.0, semitonesFromMiddleC / 12.0);
+}
 
 TEST(PlayOptions, OutOfRangeValuesAreRefusedWithTheRange) {
     const std::pair<PlayOptions, std::string> refused[] = {
@@ -38,9 +40,16 @@ struct PitchCase {
 
 TEST(TonbrekModel, PitchesAreThoseOfThePlayersTimerWithinOnePercentOfEqualTemperament) {
     const PitchCase cases[] = {
-        {"1,", {}, 0},          {"6,", {}, 9},           {"1.,", {}, -12},       {".7,", {}, 23},
-        {"4,#,", {}, 6},        {"7,#,", {}, 12},        {"1,", {5, 2, 120}, 5}, {"7,", {11, 2, 120}, 22},
-        {"1.,", {0, 1, 120}, -24}, {".7,#,", {11, 3, 120}, 47},
+        {"1,", {}, 0},
+        {"6,", {}, 9},
+        {"1.,", {}, -12},
+        {".7,", {}, 23},
+        {"4,#,", {}, 6},
+        {"7,#,", {}, 12},
+        {"1,", {5, 2, 120}, 5},
+        {"7,", {11, 2, 120}, 22},
+        {"1.,", {0, 1, 120}, -24},
+        {".7,#,", {11, 3, 120}, 47},
     };
     for (const PitchCase& c : cases) {
         const std::vector<ModelNote> notes = modelTune(tuneOf(c.notation), c.options);
@@ -101,7 +110,8 @@ TEST(ToneRenderer, TheWaveHasTheModelsPitchAndTiming) {
     for (const ModelNote& note : notes) {
         const auto first = static_cast<std::size_t>(std::llround(start * 44100));
         const auto soundEnd = static_cast<std::size_t>(std::llround((start + note.soundingSeconds) * 44100));
-        const auto end = static_cast<std::size_t>(std::llround((start + note.soundingSeconds + note.silenceSeconds) * 44100));
+        const auto end = static_cast<std::size_t>(
+            std::llround((start + note.soundingSeconds + note.silenceSeconds) * 44100));
         const std::vector<std::int16_t> sounding(pcm.begin() + first, pcm.begin() + soundEnd);
         const std::vector<std::uint64_t> edges = edgesOf(sounding);
         ASSERT_GT(edges.size(), 10u);

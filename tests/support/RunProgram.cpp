@@ -26,7 +26,8 @@ void writeFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& input) {
     // Files rather than pipes: nothing can block however much either side writes.
     std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-run-XXXXXX").string();
     const char* folder = mkdtemp(pattern.data());
@@ -55,7 +56,8 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     int status = 0;
     waitpid(pid, &status, 0);
 
-    ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readFile(out), readFile(err)};
+    ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readFile(out),
+                   readFile(err)};
     for (const std::string& file : {in, out, err})
         unlink(file.c_str());
     rmdir(folder);

@@ -74,7 +74,7 @@ constexpr NoteCode noteTokenCode(NoteForm form, int degree) {
 }
 
 // All 63 note tokens, form by form, degree 1 to 7 within each form.
-inline constexpr std::array<NoteToken, NoteForms.size() * DegreeCount> NoteTokens = [] {
+inline constexpr std::array<NoteToken, NoteForms.size()* DegreeCount> NoteTokens = [] {
     std::array<NoteToken, NoteForms.size() * DegreeCount> tokens{};
     std::size_t i = 0;
     for (NoteForm form : NoteForms)

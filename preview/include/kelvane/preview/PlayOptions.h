@@ -7,8 +7,8 @@ namespace kelvane::preview {
 
 // The arguments of the player's Play call besides the tune.
 struct PlayOptions {
-    static constexpr int MaxKey = 11;           // semitones up, from 0
-    static constexpr int MinOctave = 1;         // 1 down, 2 as written, 3 up
+    static constexpr int MaxKey = 11;   // semitones up, from 0
+    static constexpr int MinOctave = 1; // 1 down, 2 as written, 3 up
     static constexpr int MaxOctave = 3;
     static constexpr int MaxSpeed = 12000;      // quarter notes a minute, from 1
     static constexpr int SampleTuneSpeed = 120; // the speed the player's sample tunes use
