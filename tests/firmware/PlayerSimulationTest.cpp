@@ -97,7 +97,8 @@ void measure(const std::vector<PinEdge>& edges, const std::vector<NamedCall>& ca
             return;
         }
         due = edges[cursor].seconds;
-        MeasuredNote* lastSounding = nullptr;
+        // The call's last sounding note so far, by index: the list grows as notes are found.
+        std::optional<std::size_t> lastSounding;
         for (const ExpectedNote& note : expectedNotes(named.call, settings)) {
             std::vector<PinEdge> window;
             while (cursor < edges.size() && edges[cursor].seconds < due + note.valueSeconds() - guard)
@@ -116,7 +117,7 @@ void measure(const std::vector<PinEdge>& edges, const std::vector<NamedCall>& ca
             // A rise right at the due time is the end of the previous sound (a legato one).
             if (!window.empty() && window.front().level && lastSounding &&
                 window.front().seconds < due + guard) {
-                lastSounding->end = Span{window.front().seconds, window.front().seconds};
+                run.notes[*lastSounding].end = Span{window.front().seconds, window.front().seconds};
                 window.erase(window.begin());
             }
             due += note.valueSeconds();
@@ -124,7 +125,7 @@ void measure(const std::vector<PinEdge>& edges, const std::vector<NamedCall>& ca
                 if (!window.empty())
                     run.faults.push_back(measured.where + ": the pin moved during a rest");
                 if (lastSounding)
-                    lastSounding->expectedGap += note.valueSeconds();
+                    run.notes[*lastSounding].expectedGap += note.valueSeconds();
                 continue;
             }
             if (window.size() < 4 || window.front().level) {
@@ -143,9 +144,9 @@ void measure(const std::vector<PinEdge>& edges, const std::vector<NamedCall>& ca
             const bool lastIsToggle = std::abs(halves - std::round(halves)) < 0.1 || !window.back().level;
             measured.end = lastIsToggle ? Span{last, last + half} : Span{last, last};
             if (lastSounding)
-                lastSounding->next = measured.begin;
+                run.notes[*lastSounding].next = measured.begin;
             run.notes.push_back(measured);
-            lastSounding = &run.notes.back();
+            lastSounding = run.notes.size() - 1;
         }
     }
     for (; cursor < edges.size(); ++cursor)
@@ -172,7 +173,6 @@ Simulation runPlayer() {
     const ProgramRun simulator =
         runProgram("/usr/bin/timeout", {"300", KELVANE_S51, "-t", "C52", "-X", crystal, "-C", commands});
     run.simulatorOutput = simulator.out + simulator.err;
-    run.notes.reserve(1000);
     measure(PinTrace::fromVcd(readFile(dump), "bits_0x95.0").edges, playerCases(), settings, run);
     return run;
 }
