@@ -1,5 +1,7 @@
 // Time of one palette click on an editor that already holds a long text: the whole text is read,
-// extended and written back, and the editor's change handler runs.
+// extended and written back, the editor's change handler runs and the window repaints. The text is
+// either many short lines, as the palette lays it out, or one long line, as a pasted tune can be.
+// Select-all is timed on the same texts, since it too once grew with the length of a line.
 #include "TApplication.h"
 #include "TMainForm.h"
 
@@ -7,27 +9,62 @@
 
 namespace {
 
-QString notationOf(qsizetype bytes) {
-    const QString bar = QStringLiteral(" 1, 2_, 3__, .4, 5., -, #,|\r\n");
+enum Layout { ManyLines, OneLine };
+
+QString notationOf(qsizetype bytes, Layout layout) {
+    const QString bar = layout == ManyLines ? QStringLiteral(" 1, 2_, 3__, .4, 5., -, #,|\r\n")
+                                            : QStringLiteral(" 1, 2_, 3__, .4, 5., -, #,|");
     QString text;
+    text.reserve(bytes + bar.size());
     while (text.size() < bytes)
         text += bar;
     return text;
 }
 
+std::string sizeLabel(qsizetype bytes, Layout layout) {
+    return std::to_string(bytes / 1024) + " KiB, " + (layout == ManyLines ? "many lines" : "one line");
+}
+
 void paletteClick(benchmark::State& state) {
+    const auto layout = static_cast<Layout>(state.range(1));
     TMainForm form;
     form.show();
-    form.Memo->SetText(notationOf(state.range(0)));
-    for (auto _ : state)
+    form.Memo->SetText(notationOf(state.range(0), layout));
+    QApplication::processEvents();
+    for (auto _ : state) {
         form.SpeedButton1Click();
-    state.SetLabel(std::to_string(form.Memo->Text().size() / 1024) + " KiB at the end");
+        QApplication::processEvents();
+    }
+    state.SetLabel(sizeLabel(state.range(0), layout));
+}
+
+void selectAll(benchmark::State& state) {
+    const auto layout = static_cast<Layout>(state.range(1));
+    TMainForm form;
+    form.show();
+    form.Memo->SetText(notationOf(state.range(0), layout));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.Memo->selectAll();
+        QApplication::processEvents();
+        form.Memo->SetSelStart(0);
+        QApplication::processEvents();
+    }
+    state.SetLabel(sizeLabel(state.range(0), layout));
+}
+
+// A 2047-note tune is about 12 KiB of palette notation; 256 KiB is the size a click must stay quick
+// on; 5 MB is a pasted file far past any tune.
+void clickSizes(benchmark::internal::Benchmark* benchmark) {
+    for (const int layout : {ManyLines, OneLine})
+        for (const int bytes : {12 * 1024, 256 * 1024, 5 * 1024 * 1024})
+            benchmark->Args({bytes, layout});
 }
 
 } // namespace
 
-// A 2047-note tune is about 12 KiB of palette notation.
-BENCHMARK(paletteClick)->Arg(12 * 1024)->Arg(256 * 1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(paletteClick)->Apply(clickSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(selectAll)->Apply(clickSizes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

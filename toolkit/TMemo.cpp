@@ -1,12 +1,30 @@
 #include "TMemo.h"
 
+#include <QAbstractUndoItem>
+#include <QEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace toolkit {
+namespace {
+
+// Marks the end of a whole-text replacement in the undo history. Qt joins text typed right after an
+// edit block into that block's undo step; after this item it cannot, so each replacement stays an
+// undo step of its own.
+class UndoStepEnd : public QAbstractUndoItem {
+public:
+    void undo() override {}
+    void redo() override {}
+};
+
+// Lines longer than this keep their shaped glyphs between layouts.
+constexpr int LongLineLength = 1024;
+
+} // namespace
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -18,6 +36,34 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
         if (!settingText_)
             emit Change();
     });
+    // Notation reads left to right; a fixed direction spares a scan of each line for its direction.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
+    connect(document(), &QTextDocument::contentsChange, this, &TMemo::keepLongLinesShaped);
+}
+
+// Qt shapes a line to lay it out, drops the glyphs, then shapes the whole line again to place the
+// caret and again to paint it. On a long line that is most of the time of every change, so long
+// lines keep their glyphs. Called before the changed lines are laid out.
+void TMemo::keepLongLinesShaped(int from, int, int added) {
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= from + added;
+         block = block.next()) {
+        if (block.length() > LongLineLength)
+            block.layout()->setCacheEnabled(true);
+    }
+}
+
+void TMemo::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() != QEvent::FontChange)
+        return;
+    // The editor's faces need no shaping for the notation; skipping it halves the layout of a line.
+    QFont font = document()->defaultFont();
+    if (font.styleStrategy() & QFont::PreferNoShaping)
+        return;
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    document()->setDefaultFont(font);
 }
 
 QString TMemo::withCrLf(const QString& text) {
@@ -64,8 +110,11 @@ void TMemo::replacePlainText(const QString& plain) {
     settingText_ = true;
     QTextCursor cursor(document());
     cursor.setPosition(static_cast<int>(common));
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.insertText(plain.mid(common));
+    document()->appendUndoItem(new UndoStepEnd);
+    cursor.endEditBlock();
     settingText_ = false;
     verticalScrollBar()->setValue(top);
     horizontalScrollBar()->setValue(left);

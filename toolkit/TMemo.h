@@ -17,6 +17,7 @@ public:
     QString Text() const;
     // Replaces the text, each lone CR or LF made a CR LF first. When that equals the current text
     // nothing happens; otherwise Change is emitted exactly once, after the new text is in place.
+    // The replacement is one undo step of its own, never joined with typing before or after it.
     void SetText(const QString& text);
 
     // The start of the selection (the caret when nothing is selected), in offsets of Text().
@@ -38,7 +39,11 @@ signals:
     // Every LineScroll request as asked, before clamping.
     void scrollRequested(int characters, int lines);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void keepLongLinesShaped(int from, int removed, int added);
     static QString withCrLf(const QString& text);
     int crLfOffsetOf(int position) const;
     int positionOf(int crLfOffset) const;
