@@ -32,6 +32,18 @@ bool TPanel::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
+QSize TPanel::minimumSizeHint() const {
+    const QSize client = client_->minimumSizeHint().expandedTo(QSize(0, 0));
+    return client + (size() - clientRect().size());
+}
+
+bool TPanel::event(QEvent* event) {
+    // The client's layout asks its parent to look again at its size; the panel passes that on.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QFrame::event(event);
+}
+
 void TPanel::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     client_->setGeometry(clientRect());

@@ -1,5 +1,6 @@
 // A panel: a frame with a client area inside it. Children are placed in the client area, so
 // their positions do not depend on the frame's width. Emits mouseMoved over its own surface only.
+// Its minimum size is what the client's layout needs, frame included.
 #pragma once
 
 #include <QFrame>
@@ -16,10 +17,13 @@ public:
 
     QWidget* client() const { return client_; }
 
+    QSize minimumSizeHint() const override;
+
 signals:
     void mouseMoved();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
