@@ -1,7 +1,7 @@
 #include "Desktop.h"
 
+#include <QApplication>
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -13,7 +13,11 @@ DesktopStandIn* standIn = nullptr;
 QString applicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
 void showBox(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok);
+    QWidget* window = QApplication::activeWindow();
+    QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, window);
+    // A window's font does not pass to the windows it opens; the box speaks in the window's own.
+    if (window)
+        box.setFont(window->font());
     // In front of the main window, which stays on top.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();

@@ -11,6 +11,15 @@ QFont pixelFont(const QString& family, int pixelSize) {
     return font;
 }
 
+QFont captionFont(int pixelSize) {
+    QFont font = pixelFont(QStringLiteral("宋体"), pixelSize);
+    // Without antialiasing FreeType takes the face's embedded bitmaps where it has them, and hints
+    // the outline fully to whole pixels where it has none.
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
 void registerFontSubstitutes() {
     QFont::insertSubstitutions(
         QStringLiteral("宋体"),

@@ -7,6 +7,10 @@ namespace toolkit {
 // A font of the family at a character height in pixels, as the window designs give their fonts.
 QFont pixelFont(const QString& family, int pixelSize);
 
+// 宋体 at a caption's character height, drawn black and crisp as a Song face's bitmap strikes show
+// it at that size, not with the grey, soft edges of an antialiased outline.
+QFont captionFont(int pixelSize);
+
 // The windows name the classic Windows faces; each is drawn with an installed face of the same
 // style: a Song (Ming) face for 宋体, a Kai face for 楷体_GB2312, metric twins for the Western faces.
 void registerFontSubstitutes();
