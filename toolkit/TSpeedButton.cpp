@@ -32,7 +32,8 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool sunken = isDown();
     if (sunken || hovered_) {
-        const QRect frame = rect().adjusted(0, 0, -1, -1);
+        // right() and bottom() are the button's last column and row: the frame covers all of it.
+        const QRect frame = rect();
         const QColor light = palette().color(QPalette::Light);
         const QColor shadow = palette().color(QPalette::Dark);
         painter.setPen(sunken ? shadow : light);
