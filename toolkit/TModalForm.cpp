@@ -1,5 +1,6 @@
 #include "TModalForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWindow>
@@ -35,9 +36,18 @@ void TModalForm::showEvent(QShowEvent* event) {
 }
 
 void TModalForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
+    switch (event->key()) {
+    case Qt::Key_Escape:
         return;
-    QDialog::keyPressEvent(event);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Only the button with the focus; no default button stands in for it.
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()))
+            button->click();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
 }
 
 } // namespace toolkit

@@ -1,6 +1,8 @@
 // A dialog window shown modally, as the windows expect of one: Escape does not close it (it has no
-// cancel button), closing it hides it with the cancel result, and each opening gives the focus back
-// to the control that had it when it closed (the first control in the tab order the first time).
+// cancel button), Enter presses only the button that has the focus (it has no default button, so
+// its push buttons must not be auto-default), closing it hides it with the cancel result, and each
+// opening gives the focus back to the control that had it when it closed (the first control in the
+// tab order the first time).
 #pragma once
 
 #include <QDialog>
