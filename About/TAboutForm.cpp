@@ -48,7 +48,7 @@ QString playerSource() {
 TAboutForm::TAboutForm(QWidget* owner) : TModalForm(owner) {
     setObjectName("AboutForm");
     setWindowTitle(QStringLiteral("关于"));
-    setFont(toolkit::pixelFont(QStringLiteral("宋体"), 13));
+    setFont(toolkit::captionFont(13));
     setCursor(Qt::PointingHandCursor);
     setFixedSize(ClientWidth, CollapsedHeight);
     move(WindowPosition);
@@ -65,8 +65,8 @@ TAboutForm::TAboutForm(QWidget* owner) : TModalForm(owner) {
 
     for (QPushButton* button : {CloseButton, MoreButton}) {
         button->setCursor(Qt::ArrowCursor);
-        // Enter presses the button with the focus; neither is the default, Escape closes nothing.
-        button->setAutoDefault(true);
+        // Neither is the default: Enter presses only the focused one, never the last one focused.
+        button->setAutoDefault(false);
         button->setDefault(false);
     }
 

@@ -22,13 +22,22 @@ constexpr int ToolPanelWidth = 184;
 constexpr int EditorHeight = 225;
 constexpr int SplitterHeight = 25;
 
+// Why the editor's text cannot be converted: a tune past the player's notes is told apart from a
+// typo, so the user does not hunt for one that is not there.
+QString refusalMessage(kelvane::NotationText notation) {
+    const std::optional<kelvane::NotationError> error = kelvane::DiagnoseNotation(notation);
+    if (error && error->kind == kelvane::NotationError::Kind::TooManyNotes)
+        return QStringLiteral("乐曲超过 %1 个音符，转换失败！").arg(kelvane::NoteCodeBuffer::MaxNotes);
+    return QStringLiteral("有非法字符，转换失败！");
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("MainForm");
     setWindowTitle(QStringLiteral("Kelvane ！"));
     setWindowIcon(QIcon(QStringLiteral(":/kelvane/kelvane.xpm")));
-    setFont(toolkit::pixelFont(QStringLiteral("宋体"), 12));
+    setFont(toolkit::captionFont(12));
     resize(ClientSize);
     move(WindowPosition);
 
@@ -149,13 +158,13 @@ void TMainForm::setTabOrder() {
     QWidget::setTabOrder(MemoEncode, PreviewButton);
 }
 
-// The editor's tune, or nothing after telling the user that the notation is illegal.
+// The editor's tune, or nothing after telling the user why it cannot be converted.
 std::optional<kelvane::NoteCodeBuffer> TMainForm::encodeEditorText() {
-    const QByteArray notation = Memo->Text().toUtf8();
-    std::optional<kelvane::NoteCodeBuffer> tune =
-        kelvane::EncodeNotation(std::string_view(notation.constData(), notation.size()));
+    const QByteArray bytes = Memo->Text().toUtf8();
+    const kelvane::NotationText notation(bytes.constData(), bytes.size());
+    std::optional<kelvane::NoteCodeBuffer> tune = kelvane::EncodeNotation(notation);
     if (!tune)
-        toolkit::ShowMessage(QStringLiteral("有非法字符，转换失败！"));
+        toolkit::ShowMessage(refusalMessage(notation));
     return tune;
 }
 

@@ -6,7 +6,9 @@
 #include "kelvane/encoding/NotationEncoder.h"
 
 #include <QFontInfo>
+#include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -15,6 +17,7 @@ namespace {
 
 const QString Header = QStringLiteral("unsigned char code Music_Code[]={ ");
 const QString FailureMessage = QStringLiteral("有非法字符，转换失败！");
+const QString TooLongMessage = QStringLiteral("乐曲超过 2047 个音符，转换失败！");
 
 toolkit::TSpeedButton* button(int number) {
     return MainForm->findChild<toolkit::TSpeedButton*>(QStringLiteral("SpeedButton%1").arg(number));
@@ -36,6 +39,18 @@ void dragSplitter(int by) {
     MainForm->layout()->activate();
     MainForm->Panel2->client()->layout()->activate();
 }
+
+QString notes(int count) {
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral(" %1,").arg(i % 7 + 1);
+    return text;
+}
+
+void undo() { QTest::keyClick(MainForm->Memo, Qt::Key_Z, Qt::ControlModifier); }
+
+// The widget's pixels as it paints itself.
+QImage drawn(QWidget* widget) { return widget->grab().toImage(); }
 
 } // namespace
 
@@ -90,6 +105,71 @@ private slots:
         const QFontMetrics captions(MainForm->OKButton->font());
         for (QChar c : QStringLiteral("开始转换十进制输出关于有非法字符"))
             QVERIFY2(captions.inFont(c), qPrintable(QString(c)));
+    }
+
+    void captionsAreDrawnInSolidBlack() {
+        QLabel caption(QStringLiteral("开始转换十进制输出关于"));
+        caption.setFont(MainForm->font());
+        QPalette blackOnWhite = caption.palette();
+        blackOnWhite.setColor(QPalette::Window, Qt::white);
+        blackOnWhite.setColor(QPalette::WindowText, Qt::black);
+        caption.setPalette(blackOnWhite);
+        caption.setAutoFillBackground(true);
+        caption.adjustSize();
+        const QImage image = drawn(&caption);
+        int black = 0, grey = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int level = qGray(image.pixel(x, y));
+                black += level == 0;
+                grey += level != 0 && level != 255;
+            }
+        }
+        // Strokes one pixel wide, black, with no grey edges around them.
+        QVERIFY(black > 100);
+        QCOMPARE(grey, 0);
+    }
+
+    void messageBoxesSpeakInTheWindowsFont() {
+        delete desktop;
+        desktop = nullptr;
+        QFont boxFont;
+        QString boxText;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxFont = box->font();
+                boxText = box->text();
+                box->accept();
+            }
+        });
+        MainForm->Memo->SetText(QStringLiteral(" 9,"));
+        MainForm->OKButton->click();
+        QCOMPARE(boxText, FailureMessage);
+        QCOMPARE(boxFont, MainForm->font());
+    }
+
+    void paletteFramesCoverTheWholeButton() {
+        toolkit::TSpeedButton* b = button(1);
+        const QColor light = b->palette().color(QPalette::Light), dark = b->palette().color(QPalette::Dark);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), b->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(b, &enter);
+        const QImage hovered = drawn(b);
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
+        const QImage pressed = drawn(b);
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(hovered.size(), QSize(21, 29));
+        // A raised frame under the pointer, a sunken one while held down: first and last column and row.
+        const struct {
+            const QImage& image;
+            QRgb topLeft, bottomRight;
+        } frames[] = {{hovered, light.rgb(), dark.rgb()}, {pressed, dark.rgb(), light.rgb()}};
+        for (const auto& frame : frames) {
+            QCOMPARE(frame.image.pixel(10, 0), frame.topLeft);
+            QCOMPARE(frame.image.pixel(0, 14), frame.topLeft);
+            QCOMPARE(frame.image.pixel(10, 28), frame.bottomRight);
+            QCOMPARE(frame.image.pixel(20, 14), frame.bottomRight);
+            QCOMPARE(frame.image.pixel(20, 28), frame.bottomRight);
+        }
     }
 
     void layoutPlacesEveryPaletteButton() {
@@ -272,6 +352,48 @@ private slots:
         QCOMPARE(MainForm->MemoEncode->Text(), Header + "0x16,0x02, 0x00,0x00 };");
     }
 
+    void refusalSaysWhetherTheTuneIsTooLongOrIllegal_data() {
+        QTest::addColumn<QString>("notation");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("2047 notes, the player's limit") << notes(2047) << QString();
+        QTest::newRow("2048 notes") << notes(2048) << TooLongMessage;
+        QTest::newRow("far past the limit") << notes(5000) << TooLongMessage;
+        QTest::newRow("2048 entries, marks add no note") << notes(2046) + " -, #," << QString();
+        QTest::newRow("a typo") << " 1, 9," << FailureMessage;
+        QTest::newRow("a typo in a long tune") << " 8," + notes(2100) << FailureMessage;
+    }
+    void refusalSaysWhetherTheTuneIsTooLongOrIllegal() {
+        QFETCH(QString, notation);
+        QFETCH(QString, message);
+        MainForm->Memo->SetText(notation);
+        MainForm->OKButton->click();
+        if (message.isEmpty()) {
+            QVERIFY(desktop->requests.isEmpty());
+            QVERIFY(MainForm->MemoEncode->Text().endsWith(QStringLiteral("0x00,0x00 };")));
+            return;
+        }
+        QCOMPARE(desktop->requests.size(), 1);
+        QCOMPARE(desktop->requests[0].text, message);
+        QVERIFY(MainForm->MemoEncode->Text().isEmpty());
+    }
+
+    void eachClickIsAnUndoStepOfItsOwn() {
+        QTest::keyClicks(MainForm->Memo, QStringLiteral(" 5,"));
+        click(1);
+        click(2);
+        click(36);
+        click(3);
+        QTest::keyClicks(MainForm->Memo, QStringLiteral(" 6,"));
+        const QStringList steps = {" 5, 1, 2,\r\n 3,", " 5, 1, 2,\r\n", " 5, 1, 2,", " 5, 1,", " 5,", ""};
+        for (const QString& expected : steps) {
+            undo();
+            QCOMPARE(MainForm->Memo->Text(), expected);
+        }
+        // Redo walks the same steps forwards.
+        QTest::keyClick(MainForm->Memo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(MainForm->Memo->Text(), QStringLiteral(" 5,"));
+    }
+
     void palettePlusHandTypedDigitIsOneIllegalToken() {
         QTest::keyClicks(MainForm->Memo, QStringLiteral(" 5"));
         click(2);
@@ -320,6 +442,28 @@ private slots:
         QCOMPARE(MainForm->Memo->height(), editorHeight);
         QCOMPARE(MainForm->Splitter1->y(), editorHeight);
         QCOMPARE(MainForm->MemoEncode->height(), 446 - 25 - editorHeight);
+    }
+
+    void shrinkingKeepsTheEditorTheSplitterAndThirtyPixelsOfOutput_data() {
+        QTest::addColumn<int>("drag");
+        QTest::addColumn<int>("editorHeight");
+        QTest::newRow("as designed") << 0 << 225;
+        QTest::newRow("taller editor") << 100 << 325;
+        QTest::newRow("editor snapped shut") << -400 << 0;
+    }
+    void shrinkingKeepsTheEditorTheSplitterAndThirtyPixelsOfOutput() {
+        QFETCH(int, drag);
+        QFETCH(int, editorHeight);
+        dragSplitter(drag);
+        MainForm->resize(10, 10);
+        MainForm->layout()->activate();
+        MainForm->Panel2->client()->layout()->activate();
+        QCOMPARE(MainForm->Memo->height(), editorHeight);
+        QCOMPARE(MainForm->Splitter1->geometry(), QRect(0, editorHeight, MainForm->Memo->width(), 25));
+        QCOMPARE(MainForm->MemoEncode->height(), 30);
+        QCOMPARE(MainForm->height(), editorHeight + 25 + 30);
+        QCOMPARE(MainForm->Panel1->width(), 184);
+        QVERIFY(MainForm->Memo->width() >= MainForm->Memo->minimumSizeHint().width());
     }
 
     void resizingGivesTheTextAreaTheExtraSpace() {

@@ -157,6 +157,36 @@ private slots:
         QVERIFY(!AboutForm->isVisible());
     }
 
+    void enterInTheSourcePanePressesNoButton() {
+        int heightAfterEnter = 0;
+        bool stillOpen = false;
+        whileOpen([&] {
+            AboutForm->MoreButton->setFocus();
+            AboutForm->MoreButton->click();
+            AboutForm->Memo->setFocus();
+            QTest::keyClick(AboutForm->Memo, Qt::Key_Return);
+            QTest::keyClick(AboutForm->Memo, Qt::Key_Enter);
+            heightAfterEnter = AboutForm->height();
+            stillOpen = AboutForm->isVisible();
+        });
+        QCOMPARE(heightAfterEnter, 360);
+        QVERIFY(stillOpen);
+        QVERIFY(!AboutForm->CloseButton->isDefault() && !AboutForm->MoreButton->isDefault());
+    }
+
+    void enterOnTheCloseButtonCloses() {
+        bool closedByEnter = false;
+        QTimer::singleShot(0, [&] {
+            AboutForm->CloseButton->setFocus();
+            QTest::keyClick(AboutForm->CloseButton, Qt::Key_Return);
+            closedByEnter = !AboutForm->isVisible();
+            if (!closedByEnter)
+                AboutForm->close();
+        });
+        AboutForm->ShowModal();
+        QVERIFY(closedByEnter);
+    }
+
     void stateSurvivesClosingAndReopening() {
         whileOpen([] {
             AboutForm->MoreButton->click();
