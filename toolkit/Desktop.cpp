@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace toolkit {
@@ -12,14 +14,21 @@ DesktopStandIn* standIn = nullptr;
 
 QString applicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
+// A box in front of the active window, which may stay on top, speaking in that window's font: a
+// window's font does not pass to the windows it opens by itself.
+class WindowMessageBox : public QMessageBox {
+public:
+    WindowMessageBox(QMessageBox::Icon icon, const QString& text)
+        : QMessageBox(icon, applicationTitle(), text, QMessageBox::NoButton, QApplication::activeWindow()) {
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+        if (parentWidget())
+            setFont(parentWidget()->font());
+    }
+};
+
 void showBox(QMessageBox::Icon icon, const QString& text) {
-    QWidget* window = QApplication::activeWindow();
-    QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, window);
-    // A window's font does not pass to the windows it opens; the box speaks in the window's own.
-    if (window)
-        box.setFont(window->font());
-    // In front of the main window, which stays on top.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    WindowMessageBox box(icon, text);
+    box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
 
@@ -33,10 +42,32 @@ void ShowMessage(const QString& text) {
     showBox(QMessageBox::NoIcon, text);
 }
 
+bool AskQuestion(const QString& text, const QString& yes) {
+    if (standIn)
+        return standIn->questionBox(applicationTitle(), text, yes);
+    WindowMessageBox box(QMessageBox::Question, text);
+    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    return box.clickedButton() == yesButton;
+}
+
 void ShowException(const QString& message) {
     if (standIn)
         return standIn->errorBox(applicationTitle(), message);
     showBox(QMessageBox::Critical, message);
+}
+
+QString OpenFileName(QWidget* owner, const QString& caption, const QString& folder, const QString& filter) {
+    if (standIn)
+        return standIn->openFileName(caption, folder, filter);
+    return QFileDialog::getOpenFileName(owner, caption, folder, filter);
+}
+
+QString SaveFileName(QWidget* owner, const QString& caption, const QString& path, const QString& filter) {
+    if (standIn)
+        return standIn->saveFileName(caption, path, filter);
+    return QFileDialog::getSaveFileName(owner, caption, path, filter);
 }
 
 void ShellOpen(QWidget* owner, const QString& verb, const QString& target) {
