@@ -1,0 +1,63 @@
+#include "TuneFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+QString displayName(const QString& path) { return QFileInfo(path).fileName(); }
+
+QString withCrLf(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
+
+// A write may take only part of the bytes; the next one then says why it stopped.
+bool writeAll(QSaveFile& file, const QByteArray& bytes) {
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
+
+std::variant<QString, TuneFile::Error> TuneFile::read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Error{QStringLiteral("无法打开文件“%1”：%2").arg(displayName(path), file.errorString())};
+    // Read one byte past the limit, so that a file growing meanwhile is caught as well.
+    const QByteArray bytes = file.read(MaxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return Error{QStringLiteral("无法读取文件“%1”：%2").arg(displayName(path), file.errorString())};
+    if (bytes.size() > MaxBytes)
+        return Error{QStringLiteral("文件“%1”太大（超过 %2 MB），不是乐谱文本。")
+                         .arg(displayName(path))
+                         .arg(MaxBytes >> 20)};
+
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (bytes.contains('\0') || utf8.hasError())
+        return Error{
+            QStringLiteral("文件“%1”不是文本文件（乐谱须为 UTF-8 文本），无法打开。").arg(displayName(path))};
+    return text;
+}
+
+std::variant<std::monostate, TuneFile::Error> TuneFile::write(const QString& path, const QString& text) {
+    const QByteArray bytes = withCrLf(text).toUtf8();
+    QSaveFile file(path);
+    // Never falls back to writing over the file in place.
+    file.setDirectWriteFallback(false);
+    // Unbuffered, so that every write reports what reached the file: commit() does not notice a
+    // buffer flushed only in part, as on a full disk.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) && file.commit())
+        return std::monostate{};
+    // Without a commit the temporary file is removed and the old file stays untouched.
+    return Error{QStringLiteral("无法保存文件“%1”：%2").arg(displayName(path), file.errorString())};
+}
