@@ -3,14 +3,19 @@
 #include "PaletteGlyph.h"
 #include "PaletteKeys.h"
 #include "TAboutForm.h"
+#include "TuneFile.h"
 
 #include "Desktop.h"
 #include "Fonts.h"
+#include "LocalFiles.h"
 #include "kelvane/encoding/CodeArrayWriter.h"
 #include "kelvane/encoding/NotationEncoder.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
 
 TMainForm* MainForm = nullptr;
 
@@ -21,6 +26,20 @@ constexpr QPoint WindowPosition{16, 30};
 constexpr int ToolPanelWidth = 184;
 constexpr int EditorHeight = 225;
 constexpr int SplitterHeight = 25;
+
+const QString TuneFilter = QStringLiteral("乐谱文本 (*.txt);;所有文件 (*)");
+const QString SongFilter =
+    QStringLiteral("乐曲 (*.mid *.midi *.musicxml *.xml *.mxl *.rtttl *.txt);;所有文件 (*)");
+const QString DefaultTuneFileName = QStringLiteral("乐谱.txt");
+
+// What an import brought in, and the Play call that sounds it as the song goes.
+QString importReport(const QString& path, const ImportedTune& tune) {
+    QString report = QStringLiteral("已导入“%1”。\n固件中请这样播放：%2\n（试听已按此设置。）")
+                         .arg(QFileInfo(path).fileName(), PreviewSettingsMenu::playCall(tune.play));
+    if (!tune.report.isEmpty())
+        report += QStringLiteral("\n\n") + tune.report.join(u'\n');
+    return report;
+}
 
 // Why the editor's text cannot be converted: a tune past the player's notes is told apart from a
 // typo, so the user does not hunt for one that is not there.
@@ -43,6 +62,8 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowSta
 
     createTextPanes();
     createToolPanel();
+    createFileActions();
+    createPreviewSettings();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -115,6 +136,41 @@ void TMainForm::createToolPanel() {
     Preview = new TunePreview(this);
     connect(Preview, &TunePreview::stopped, this, [this] { PreviewButton->setText(QStringLiteral("试听")); });
     connect(qApp, &QCoreApplication::aboutToQuit, Preview, &TunePreview::stop);
+}
+
+void TMainForm::createFileActions() {
+    OpenAction = new QAction(QStringLiteral("打开…"), this);
+    OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(OpenAction, &QAction::triggered, this, &TMainForm::OpenActionTriggered);
+    SaveAction = new QAction(QStringLiteral("保存…"), this);
+    SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(SaveAction, &QAction::triggered, this, &TMainForm::SaveActionTriggered);
+    ImportAction = new QAction(QStringLiteral("导入乐曲…"), this);
+    ImportAction->setEnabled(false);
+    connect(ImportAction, &QAction::triggered, this, &TMainForm::ImportActionTriggered);
+
+    addActions({OpenAction, SaveAction, ImportAction});
+    Memo->addContextActions({OpenAction, SaveAction, ImportAction});
+    setAcceptDrops(true);
+    connect(Memo, &toolkit::TMemo::filesDropped, this, [this](const QStringList& paths) {
+        // Boxes it may show wait until the drag has ended.
+        QMetaObject::invokeMethod(
+            this, [this, path = paths.first()] { FileDropped(path); }, Qt::QueuedConnection);
+    });
+}
+
+void TMainForm::createPreviewSettings() {
+    PreviewSettings = new PreviewSettingsMenu(this);
+    PreviewButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PreviewButton, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { PreviewSettings->popup(PreviewButton->mapToGlobal(at)); });
+    connect(PreviewSettings, &PreviewSettingsMenu::optionsChanged, this, &TMainForm::PreviewSettingsChanged);
+    PreviewSettingsChanged(PreviewSettings->options());
+}
+
+void TMainForm::setSongImporter(SongImporter importer) {
+    songImporter_ = std::move(importer);
+    ImportAction->setEnabled(bool(songImporter_));
 }
 
 void TMainForm::createPalette(QWidget* panel) {
@@ -191,6 +247,110 @@ void TMainForm::PreviewButtonClick() {
         return;
     }
     PreviewButton->setText(QStringLiteral("停止"));
+}
+
+void TMainForm::PreviewSettingsChanged(const kelvane::preview::PlayOptions& options) {
+    Preview->setOptions(options);
+    PreviewButton->setToolTip(
+        QStringLiteral("试听：调 K = %1，八度 O = %2，速度 S = %3\n固件中：%4\n右键单击可更改")
+            .arg(options.key)
+            .arg(options.octave)
+            .arg(options.speed)
+            .arg(PreviewSettingsMenu::playCall(options)));
+}
+
+void TMainForm::OpenActionTriggered() {
+    const QString path =
+        toolkit::OpenFileName(this, QStringLiteral("打开乐谱"), folders_.openFolder(), TuneFilter);
+    if (!path.isEmpty())
+        openTuneFile(path);
+}
+
+void TMainForm::SaveActionTriggered() {
+    const QString offered =
+        tuneFileName_.isEmpty() ? DefaultTuneFileName : QFileInfo(tuneFileName_).fileName();
+    const QString path =
+        toolkit::SaveFileName(this, QStringLiteral("保存乐谱"), folders_.savePath(offered), TuneFilter);
+    if (path.isEmpty())
+        return;
+    folders_.remember(path);
+    const QString text = Memo->Text();
+    const auto written = TuneFile::write(path, text);
+    if (const auto* error = std::get_if<TuneFile::Error>(&written))
+        return toolkit::ShowMessage(error->message);
+    keptText_ = text;
+    tuneFileName_ = path;
+}
+
+void TMainForm::ImportActionTriggered() {
+    const QString path =
+        toolkit::OpenFileName(this, QStringLiteral("导入乐曲"), folders_.openFolder(), SongFilter);
+    if (!path.isEmpty())
+        importSongFile(path, false);
+}
+
+void TMainForm::FileDropped(const QString& path) {
+    if (songImporter_)
+        importSongFile(path, true);
+    else
+        openTuneFile(path);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!toolkit::localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    const QStringList files = toolkit::localFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(
+        this, [this, path = files.first()] { FileDropped(path); }, Qt::QueuedConnection);
+}
+
+void TMainForm::openTuneFile(const QString& path) {
+    folders_.remember(path);
+    const auto read = TuneFile::read(path);
+    if (const auto* error = std::get_if<TuneFile::Error>(&read))
+        return toolkit::ShowMessage(error->message);
+    if (mayReplaceEditorText())
+        replaceEditorText(std::get<QString>(read), path);
+}
+
+// textIfNoSong: a file that is no song at all is opened as a tune's text instead.
+void TMainForm::importSongFile(const QString& path, bool textIfNoSong) {
+    folders_.remember(path);
+    const auto imported = songImporter_(path);
+    if (const auto* failure = std::get_if<ImportFailure>(&imported)) {
+        if (textIfNoSong && failure->kind == ImportFailure::Kind::NotASong)
+            return openTuneFile(path);
+        return toolkit::ShowMessage(
+            QStringLiteral("无法导入“%1”：%2").arg(QFileInfo(path).fileName(), failure->message));
+    }
+    const ImportedTune& tune = std::get<ImportedTune>(imported);
+    if (!mayReplaceEditorText())
+        return;
+    const QFileInfo song(path);
+    replaceEditorText(tune.notation, song.dir().filePath(song.completeBaseName() + QStringLiteral(".txt")));
+    PreviewSettings->setOptions(tune.play);
+    toolkit::ShowMessage(importReport(path, tune));
+}
+
+bool TMainForm::mayReplaceEditorText() {
+    if (Memo->Text() == keptText_)
+        return true;
+    return toolkit::AskQuestion(
+        QStringLiteral("编辑器中的乐谱已修改，尚未保存。要放弃这些修改，换成新的内容吗？"),
+        QStringLiteral("放弃修改"));
+}
+
+// pickedFile: the file the text came from, offered again when saving.
+void TMainForm::replaceEditorText(const QString& text, const QString& pickedFile) {
+    Memo->SetText(text);
+    keptText_ = Memo->Text();
+    tuneFileName_ = pickedFile;
 }
 
 void TMainForm::MemoChange() {

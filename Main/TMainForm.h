@@ -5,14 +5,20 @@
 //
 // The editor keeps the end of its text in view after every change (MemoChange); the palette appends
 // tokens to it; the convert button turns its text into the array, in decimal when CheckBox is ticked.
+// Tunes come from and go to text files, or are imported from songs of other formats, through the
+// editor's right-click menu, the window's shortcuts or a drop on the window.
 #pragma once
 
+#include "DialogFolders.h"
+#include "PreviewSettingsMenu.h"
+#include "SongImporter.h"
 #include "TMemo.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
 #include "TSplitter.h"
 #include "TunePreview.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFrame>
 #include <QPushButton>
@@ -53,25 +59,56 @@ public:
     // Plays the tune as the beeper will, before it is flashed.
     QPushButton* PreviewButton;
     TunePreview* Preview;
+    // The preview's key, octave shift and speed, on the 试听 button's right-click menu.
+    PreviewSettingsMenu* PreviewSettings;
+    // The editor's file commands, on its right-click menu and as the window's shortcuts.
+    QAction* OpenAction;
+    QAction* SaveAction;
+    QAction* ImportAction;
+
+    // Import is offered once an importer is set.
+    void setSongImporter(SongImporter importer);
 
     void OKButtonClick();
     void PreviewButtonClick();
     void AboutButtonClick();
     void MemoChange();
+    void OpenActionTriggered();
+    void SaveActionTriggered();
+    void ImportActionTriggered();
+    void PreviewSettingsChanged(const kelvane::preview::PlayOptions& options);
+    // A file dropped on the window: imported when it is a song, else opened as a tune's text.
+    void FileDropped(const QString& path);
 #define KELVANE_DECLARE_CLICK(n) void SpeedButton##n##Click();
     KELVANE_PALETTE_BUTTONS(KELVANE_DECLARE_CLICK)
 #undef KELVANE_DECLARE_CLICK
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void createTextPanes();
+    void createFileActions();
+    void createPreviewSettings();
     void createToolPanel();
     void createPalette(QWidget* panel);
     void setTabOrder();
     std::optional<kelvane::NoteCodeBuffer> encodeEditorText();
     // What every palette button does with its own text.
     void appendToEditor(int buttonNumber);
+    void openTuneFile(const QString& path);
+    void importSongFile(const QString& path, bool textIfNoSong);
+    // Whether the editor's text may go: unchanged since the last open or save, or the user agrees.
+    bool mayReplaceEditorText();
+    void replaceEditorText(const QString& text, const QString& pickedFile);
 
     QString PaletteText;
+    SongImporter songImporter_;
+    DialogFolders folders_;
+    // The editor's text as last opened, imported or saved, and that file's name.
+    QString keptText_;
+    QString tuneFileName_;
 };
 
 extern TMainForm* MainForm;

@@ -8,8 +8,7 @@ TunePreview::TunePreview(QObject* parent) : QObject(parent) {
 
 bool TunePreview::play(const kelvane::NoteCodeBuffer& tune) {
     audio_.stop();
-    kelvane::preview::ToneRenderer renderer(
-        kelvane::preview::modelTune(tune, kelvane::preview::PlayOptions{}));
+    kelvane::preview::ToneRenderer renderer(kelvane::preview::modelTune(tune, options_));
     const int sampleRate = renderer.sampleRate();
     // The old source goes only after the output has let go of it.
     source_ = std::make_unique<PcmSource>(std::move(renderer));

@@ -4,6 +4,7 @@
 #include "TAudioOut.h"
 
 #include "kelvane/encoding/NoteCodeBuffer.h"
+#include "kelvane/preview/PlayOptions.h"
 
 #include <memory>
 
@@ -14,9 +15,13 @@ class TunePreview : public QObject {
 public:
     explicit TunePreview(QObject* parent = nullptr);
 
-    // Starts playing in the key and octave as written at the sample tunes' speed; false when the
-    // machine has no audio output.
+    // Starts playing with the key, octave shift and speed set, as Play would with them; false when
+    // the machine has no audio output.
     bool play(const kelvane::NoteCodeBuffer& tune);
+    // The player's range holds them; the first play goes in the key and octave as written at the
+    // sample tunes' speed.
+    void setOptions(const kelvane::preview::PlayOptions& options) { options_ = options; }
+    const kelvane::preview::PlayOptions& options() const { return options_; }
     void stop() { audio_.stop(); }
     bool isPlaying() const { return audio_.isPlaying(); }
 
@@ -24,6 +29,7 @@ signals:
     void stopped();
 
 private:
+    kelvane::preview::PlayOptions options_;
     toolkit::TAudioOut audio_;
     std::unique_ptr<PcmSource> source_;
 };

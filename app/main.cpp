@@ -2,11 +2,17 @@
 #include "TAboutForm.h"
 #include "TApplication.h"
 #include "TMainForm.h"
+#ifdef KELVANE_SONG_IMPORT
+#include "LibrarySongImporter.h"
+#endif
 
 int main(int argc, char** argv) {
     toolkit::TApplication Application(argc, argv);
     return Application.runGuarded([&] {
         Application.CreateForm(MainForm);
+#ifdef KELVANE_SONG_IMPORT
+        MainForm->setSongImporter(librarySongImporter());
+#endif
         Application.CreateForm(AboutForm);
         Application.Run();
     });

@@ -1,7 +1,11 @@
 #include "TMemo.h"
 
+#include "LocalFiles.h"
+
 #include <QAbstractUndoItem>
-#include <QEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -64,6 +68,37 @@ void TMemo::changeEvent(QEvent* event) {
         return;
     font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
     document()->setDefaultFont(font);
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    if (!contextActions_.isEmpty()) {
+        QAction* usual = menu->actions().value(0);
+        menu->insertActions(usual, contextActions_);
+        menu->insertSeparator(usual);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TMemo::dragEnterEvent(QDragEnterEvent* event) {
+    if (localFiles(event->mimeData()).isEmpty())
+        return QPlainTextEdit::dragEnterEvent(event);
+    event->acceptProposedAction();
+}
+
+void TMemo::dragMoveEvent(QDragMoveEvent* event) {
+    if (localFiles(event->mimeData()).isEmpty())
+        return QPlainTextEdit::dragMoveEvent(event);
+    event->acceptProposedAction();
+}
+
+void TMemo::dropEvent(QDropEvent* event) {
+    const QStringList files = localFiles(event->mimeData());
+    if (files.isEmpty())
+        return QPlainTextEdit::dropEvent(event);
+    event->acceptProposedAction();
+    emit filesDropped(files);
 }
 
 QString TMemo::withCrLf(const QString& text) {

@@ -34,13 +34,22 @@ public:
     // top line but no further; horizontally it goes as far as the scroll range allows.
     void LineScroll(int characters, int lines);
 
+    // Commands offered above the usual entries of the right-click menu.
+    void addContextActions(const QList<QAction*>& actions) { contextActions_ += actions; }
+
 signals:
     void Change();
     // Every LineScroll request as asked, before clamping.
     void scrollRequested(int characters, int lines);
+    // Local files dropped on the editor, handed on instead of typed in as their names.
+    void filesDropped(const QStringList& paths);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void keepLongLinesShaped(int from, int removed, int added);
@@ -50,6 +59,7 @@ private:
     void replacePlainText(const QString& plain);
 
     bool settingText_ = false;
+    QList<QAction*> contextActions_;
 };
 
 } // namespace toolkit

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "SongImporter.h"
+
+// The import library behind the window's seam.
+SongImporter librarySongImporter();

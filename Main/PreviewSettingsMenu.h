@@ -1,0 +1,28 @@
+// The 试听 button's right-click menu: the key, octave shift and speed the preview plays with, the
+// arguments that the player's Play call takes besides the tune. The array text does not carry them.
+#pragma once
+
+#include "kelvane/preview/PlayOptions.h"
+
+#include <QMenu>
+#include <QSpinBox>
+
+class PreviewSettingsMenu : public QMenu {
+    Q_OBJECT
+
+public:
+    explicit PreviewSettingsMenu(QWidget* parent = nullptr);
+
+    kelvane::preview::PlayOptions options() const;
+    void setOptions(const kelvane::preview::PlayOptions& options);
+
+    // "Play(Music_Code, K, O, S)", the call that plays the tune on the beeper as the preview does.
+    static QString playCall(const kelvane::preview::PlayOptions& options);
+
+    QSpinBox* KeyBox;
+    QSpinBox* OctaveBox;
+    QSpinBox* SpeedBox;
+
+signals:
+    void optionsChanged(const kelvane::preview::PlayOptions& options);
+};
