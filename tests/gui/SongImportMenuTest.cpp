@@ -1,0 +1,65 @@
+// An import through the editor's menu with the import library behind it: a small RTTTL tune.
+#include "GuiTestMain.h"
+#include "LibrarySongImporter.h"
+#include "TMainForm.h"
+
+#include "kelvane/encoding/NotationEncoder.h"
+
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+
+class SongImportMenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void importsAnRtttlScaleAndSetsThePreview() {
+        RecordingDesktop desktop;
+        QTemporaryDir folder;
+        const QString song = folder.filePath("scale.rtttl");
+        {
+            QFile file(song);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            // The C major scale up to the next C, quarter notes at 120 beats a minute.
+            file.write("scale:d=4,o=5,b=120:c,d,e,f,g,a,b,c6");
+        }
+        TMainForm form;
+        MainForm = &form;
+        form.setSongImporter(librarySongImporter());
+        form.show();
+        desktop.fileNames = {song};
+
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5));
+        QApplication::sendEvent(form.Memo->viewport(), &rightClick);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* import = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("导入乐曲…"))
+                import = action;
+        QVERIFY(import && import->isEnabled());
+        import->trigger();
+        menu->close();
+
+        const auto tune = kelvane::EncodeNotation(form.Memo->Text().toStdString());
+        QVERIFY2(tune, qPrintable(form.Memo->Text()));
+        QCOMPARE(tune->count, 2u * 8 + 2);
+        // Movable do in C major: the degrees 1 to 7, then 1 again in a higher register.
+        for (int note = 0; note < 8; ++note)
+            QCOMPARE(tune->bytes[2 * note] % 10, note % 7 + 1);
+        QVERIFY(tune->bytes[14] / 10 % 10 > tune->bytes[0] / 10 % 10);
+
+        QCOMPARE(form.Preview->options().key, 0);
+        QCOMPARE(form.Preview->options().speed, 120);
+        const QString call = PreviewSettingsMenu::playCall(form.Preview->options());
+        QVERIFY(form.PreviewButton->toolTip().contains(call));
+        const auto messages = desktop.requestsOf("message");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].text.contains(call), qPrintable(messages[0].text));
+        MainForm = nullptr;
+    }
+};
+
+KELVANE_GUI_TEST_MAIN(SongImportMenuTest)
+#include "SongImportMenuTest.moc"
