@@ -30,7 +30,8 @@ private slots:
         form.show();
         desktop.fileNames = {song};
 
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5));
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                     form.Memo->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(form.Memo->viewport(), &rightClick);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
