@@ -161,6 +161,7 @@ void TMainForm::createFileActions() {
 
 void TMainForm::createPreviewSettings() {
     PreviewSettings = new PreviewSettingsMenu(this);
+    PreviewSettings->setFont(font());
     PreviewButton->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PreviewButton, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { PreviewSettings->popup(PreviewButton->mapToGlobal(at)); });

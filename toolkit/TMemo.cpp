@@ -72,6 +72,8 @@ void TMemo::changeEvent(QEvent* event) {
 
 void TMemo::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu(event->pos());
+    // A menu is a window of its own: it speaks in the window's font, not in the editor's.
+    menu->setFont(window()->font());
     if (!contextActions_.isEmpty()) {
         QAction* usual = menu->actions().value(0);
         menu->insertActions(usual, contextActions_);

@@ -101,6 +101,7 @@ private slots:
             QCOMPARE(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
             QCOMPARE(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
             QVERIFY(entry(menu, QStringLiteral("&Undo")) && entry(menu, QStringLiteral("Select All")));
+            QCOMPARE(menu->font(), MainForm->font());
         });
         // Import needs an importer.
         QVERIFY(!MainForm->ImportAction->isEnabled());
@@ -249,6 +250,7 @@ private slots:
 
         withContextMenu(MainForm->PreviewButton, [](QMenu* menu) {
             QCOMPARE(menu, static_cast<QMenu*>(MainForm->PreviewSettings));
+            QCOMPARE(menu->font(), MainForm->font());
             MainForm->PreviewSettings->KeyBox->setValue(5);
             MainForm->PreviewSettings->OctaveBox->setValue(3);
             MainForm->PreviewSettings->SpeedBox->setValue(200);
