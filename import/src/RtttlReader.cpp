@@ -70,8 +70,11 @@ struct Settings {
     int beatsPerMinute = DefaultBeatsPerMinute;
 };
 
-// "d=4,o=5,b=100" in any order, any of them left out; other letters are read and ignored.
-ParseResult<Settings> readSettings(std::string_view text) {
+// "d=4,o=5,b=100" in any order, any of them left out; other letters are read and ignored. Only the
+// form is checked when the values do not matter.
+enum class Check { FormOnly, FormAndValues };
+
+ParseResult<Settings> readSettings(std::string_view text, Check check) {
     Settings settings;
     for (std::size_t from = 0; from <= text.size();) {
         const std::size_t comma = std::min(text.find(',', from), text.size());
@@ -95,7 +98,7 @@ ParseResult<Settings> readSettings(std::string_view text) {
             settings.octave = *number;
         else if (letter == 'b' && number && *number >= 1)
             settings.beatsPerMinute = *number;
-        else if (letter == 'd' || letter == 'o' || letter == 'b')
+        else if (check == Check::FormAndValues && (letter == 'd' || letter == 'o' || letter == 'b'))
             return ParseError{"the ringtone setting " + std::string(1, letter) + "=" +
                                   std::string(value.substr(0, 8)) + " is out of range",
                               std::nullopt};
@@ -156,7 +159,7 @@ std::optional<RtttlNote> readNote(std::string_view token, const Settings& settin
 
 bool looksLikeRtttl(std::string_view text) {
     const std::optional<Sections> sections = sectionsOf(text);
-    if (!sections || std::holds_alternative<ParseError>(readSettings(sections->settings)))
+    if (!sections || std::holds_alternative<ParseError>(readSettings(sections->settings, Check::FormOnly)))
         return false;
     const std::string_view notes = trimmed(sections->notes);
     return !notes.empty() && readNote(trimmed(notes.substr(0, notes.find(','))), Settings{}).has_value();
@@ -166,7 +169,7 @@ ParseResult<RtttlSong> readRtttl(std::string_view text) {
     const std::optional<Sections> sections = sectionsOf(text);
     if (!sections)
         return ParseError{"the ringtone has no \"name:settings:notes\" line", std::nullopt};
-    ParseResult<Settings> settingsRead = readSettings(sections->settings);
+    ParseResult<Settings> settingsRead = readSettings(sections->settings, Check::FormAndValues);
     if (const ParseError* error = std::get_if<ParseError>(&settingsRead))
         return *error;
     const Settings settings = std::get<Settings>(settingsRead);
