@@ -111,6 +111,16 @@ TEST(MidiImport, FormatZeroTakesTheBusiestChannelAndPercussionOnlyWhenChosen) {
     EXPECT_EQ(refused(onlyDrums.bytes()).kind, ImportError::Kind::NothingImportable);
 }
 
+TEST(MidiImport, SmpteTimeRunningStatusAndVelocityZeroOffs) {
+    // 25 frames of 40 ticks: 1000 ticks a second; at the default 120 a minute a quarter is 500 ticks.
+    MidiBytes midi;
+    midi.header(0, 1, 0xE728).track().event(0, {0x90, C5, 90}).event(500, {C5, 0}).event(0, {D5, 90});
+    midi.event(250, {D5, 0}).event(250, {C5, 90}).event(500, {C5, 0}).endTrack();
+    const ImportedSong song = imported(midi.bytes());
+    EXPECT_EQ(heard(song), (std::vector<Heard>{{0, C5}, {4, D5}, {8, C5}}));
+    EXPECT_EQ(song.speed, 120);
+}
+
 TEST(MusicXmlImport, KeySignatureTiesChordsAndTheFirstVoice) {
     const ImportedSong song = imported(kelvane::testing::tiedScoreXml());
     EXPECT_EQ(heard(song), (std::vector<Heard>{{0, F4}, {4, C5}, {8, C5}, {20, Bb4}, {24, A4}}));
