@@ -1,9 +1,9 @@
 #include "MusicXmlPart.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <string_view>
 

@@ -14,7 +14,7 @@
 
 #include <array>
 #include <cerrno>
-#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <span>
 
