@@ -69,7 +69,7 @@ SpelledPitch spell(int midiPitch, int key, int octave) {
     const int semitone = fromTonic - static_cast<int>(floorDiv(fromTonic, 12)) * 12;
     SpelledPitch spelled;
     spelled.registerDigit = MiddleRegister + static_cast<int>(floorDiv(fromTonic, 12));
-    while (MajorScaleSemitones[spelled.degree] <= semitone && spelled.degree < 7)
+    while (spelled.degree < 7 && MajorScaleSemitones[spelled.degree] <= semitone)
         ++spelled.degree;
     spelled.sharp = semitone - MajorScaleSemitones[spelled.degree - 1];
     return spelled;
