@@ -186,6 +186,8 @@ void TonbrekTimerInit(void)
 #endif
 	TH0 = 0xFF;			/* the first note starts at once */
 	TL0 = 0xFF;
+	TF0 = 0;
+	TONBREK_TONE_FLAG = 0;
 	TonbrekPhaseWraps = 0;
 	PT0 = 0;
 	TONBREK_TONE_PRIORITY = 1;	/* the tone never waits: a steady pitch */

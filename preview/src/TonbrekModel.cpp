@@ -67,7 +67,7 @@ std::pair<Long, Long> phaseCycles(Byte length, Long whole) {
 
 } // namespace
 
-double machineCycleSeconds(std::uint32_t crystalHz) { return 12.0 / crystalHz; }
+double machineCycleSeconds(int crystalHz) { return 12.0 / crystalHz; }
 
 std::vector<ModelNote> modelTune(const NoteCodeBuffer& tune, const PlayOptions& options) {
     if (const auto error = playOptionsError(options))
@@ -80,7 +80,7 @@ std::vector<ModelNote> modelTune(const NoteCodeBuffer& tune, const PlayOptions& 
     std::vector<ModelNote> notes;
     for (std::uint32_t i = 0; i + 1 < tune.count && tune.bytes[i] != 0; i += 2) {
         const auto [sounding, silence] = phaseCycles(tune.bytes[i + 1], whole);
-        const Long half = halfPeriodCycles(tune.bytes[i], transpose, options.crystalHz);
+        const Long half = halfPeriodCycles(tune.bytes[i], transpose, static_cast<Long>(options.crystalHz));
         if (half == 0)
             notes.push_back({0, 0, (sounding + silence) * cycle});
         else

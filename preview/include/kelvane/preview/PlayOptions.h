@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,15 +11,15 @@ struct PlayOptions {
     static constexpr int MinOctave = 1; // 1 down, 2 as written, 3 up
     static constexpr int MaxOctave = 3;
     static constexpr int MaxSpeed = 1200; // quarter notes a minute, from 1: the player's TONBREK_SPEED_MAX
-    static constexpr int SampleTuneSpeed = 120;                 // the speed the player's sample tunes use
-    static constexpr std::uint32_t DefaultCrystalHz = 12000000; // the player's TONBREK_CRYSTAL_HZ
-    static constexpr std::uint32_t MinCrystalHz = 6000000;      // the range the player accepts
-    static constexpr std::uint32_t MaxCrystalHz = 24000000;
+    static constexpr int SampleTuneSpeed = 120;       // the speed the player's sample tunes use
+    static constexpr int DefaultCrystalHz = 12000000; // the player's TONBREK_CRYSTAL_HZ
+    static constexpr int MinCrystalHz = 6000000;      // the range the player accepts
+    static constexpr int MaxCrystalHz = 24000000;
 
     int key = 0;
     int octave = 2;
     int speed = SampleTuneSpeed;
-    std::uint32_t crystalHz = DefaultCrystalHz;
+    int crystalHz = DefaultCrystalHz;
 };
 
 // Why the options are out of the player's range, or nothing when they are in it.

@@ -20,6 +20,6 @@ struct ModelNote {
 std::vector<ModelNote> modelTune(const NoteCodeBuffer& tune, const PlayOptions& options);
 
 // How long one machine cycle, the unit the player times everything in, lasts with this crystal.
-double machineCycleSeconds(std::uint32_t crystalHz);
+double machineCycleSeconds(int crystalHz);
 
 } // namespace kelvane::preview
