@@ -143,7 +143,7 @@ volatile bit TonbrekPlaying;
 bit TonbrekLooping, TonbrekSounding, TonbrekNoteEnds, TonbrekAtEnd, TonbrekRest;
 bit TonbrekFoundEa, TonbrekFoundEt0, TonbrekFoundEtone, TonbrekFoundPt0, TonbrekFoundPtone;
 bit TonbrekFoundTr0, TonbrekFoundTr1;
-unsigned char TonbrekFoundTmod, TonbrekFoundT2con;
+unsigned char TonbrekFoundTmod;
 
 #define TONBREK_TEN	((unsigned char)10)	/* so digits take the 8051's own division */
 #if TONBREK_TONE_TIMER == 2
@@ -153,6 +153,7 @@ unsigned char TonbrekFoundTmod, TonbrekFoundT2con;
 #define TONBREK_TONE_ENABLE	ET2
 #define TONBREK_TONE_PRIORITY	PT2
 #define TONBREK_TMOD_BITS	0x0F		/* timer 0's half */
+unsigned char TonbrekFoundT2con;
 #else
 #define TONBREK_TONE_VECTOR	3
 #define TONBREK_TONE_RUN	TR1
@@ -202,12 +203,13 @@ void TonbrekToneInterrupt(void) interrupt TONBREK_TONE_VECTOR
 {
 #if TONBREK_TONE_TIMER == 2
 	TF2 = 0;
-#else
-	if (--TonbrekToneCount != 0)
-		return;
-	TonbrekToneCount = TonbrekTonePrescale;
-#endif
 	TONBREK_BEEPER = !TONBREK_BEEPER;
+#else
+	if (--TonbrekToneCount == 0) {
+		TonbrekToneCount = TonbrekTonePrescale;
+		TONBREK_BEEPER = !TONBREK_BEEPER;
+	}
+#endif
 }
 
 unsigned char TonbrekBusy(void)
@@ -256,7 +258,7 @@ static void TonbrekPrepare(void)
 	unsigned char pitch = TonbrekNext[0], semitone;
 	unsigned int half;
 #if TONBREK_TONE_TIMER == 1
-	unsigned int step, cycles;
+	unsigned int step;
 #endif
 
 	if (pitch == 0 && TonbrekLooping)
@@ -278,15 +280,15 @@ static void TonbrekPrepare(void)
 	   divided by shifts and subtractions: no library division in an interrupt. */
 	pitch = (half + 255) >> 8;
 	half += pitch >> 1;
-	cycles = 0;
+	TonbrekToneReload = 0;
 	for (step = (unsigned int)pitch << 8; step >= pitch; step >>= 1) {
-		cycles <<= 1;
+		TonbrekToneReload <<= 1;
 		if (half >= step) {
 			half -= step;
-			cycles++;
+			TonbrekToneReload++;
 		}
 	}
-	TonbrekToneReload = (unsigned int)pitch << 8 | (unsigned char)-cycles;
+	TonbrekToneReload = (unsigned int)pitch << 8 | (unsigned char)-TonbrekToneReload;
 #endif
 }
 
