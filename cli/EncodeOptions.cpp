@@ -6,7 +6,9 @@
 namespace kelvane::cli {
 
 std::string_view encodeUsage() {
-    return "Usage: kelvane-encode [--decimal] [--wav OUT.wav [--key K] [--octave O] [--speed S]] [FILE]\n"
+    return "Usage: kelvane-encode [--decimal] [--wav OUT.wav [--key K] [--octave O] [--speed S] [--crystal "
+           "HZ]] "
+           "[FILE]\n"
            "Turn a tune in numbered notation into the C array that the Tonbrek player plays.\n"
            "Reads FILE, or standard input when FILE is absent or '-'.\n"
            "\n"
@@ -14,7 +16,8 @@ std::string_view encodeUsage() {
            "  --wav OUT     also write the tune as the player sounds it, as a WAV file\n"
            "  --key K       with --wav: semitones up, 0 to 11 (default 0)\n"
            "  --octave O    with --wav: 1 an octave down, 2 as written, 3 an octave up (default 2)\n"
-           "  --speed S     with --wav: quarter notes a minute, 1 to 12000 (default 120)\n"
+           "  --speed S     with --wav: quarter notes a minute, 1 to 1200 (default 120)\n"
+           "  --crystal HZ  with --wav: the board's crystal, 6000000 to 24000000 (default 12000000)\n"
            "  --help        show this help and exit\n"
            "\n"
            "Exit status: 0 converted, 1 illegal notation, 2 misuse or unreadable input.\n";
@@ -43,6 +46,8 @@ std::optional<UsageError> parseEncodeOptions(std::span<const std::string_view> a
         {"--key", 0, preview::PlayOptions::MaxKey, &options.play.key},
         {"--octave", preview::PlayOptions::MinOctave, preview::PlayOptions::MaxOctave, &options.play.octave},
         {"--speed", 1, preview::PlayOptions::MaxSpeed, &options.play.speed},
+        {"--crystal", preview::PlayOptions::MinCrystalHz, preview::PlayOptions::MaxCrystalHz,
+         &options.play.crystalHz},
     };
     bool optionsEnded = false, playSet = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -77,7 +82,7 @@ std::optional<UsageError> parseEncodeOptions(std::span<const std::string_view> a
         }
     }
     if (playSet && !options.wav)
-        return UsageError{"--key, --octave and --speed go with --wav"};
+        return UsageError{"--key, --octave, --speed and --crystal go with --wav"};
     return std::nullopt;
 }
 
