@@ -155,7 +155,7 @@ void TMainForm::createFileActions() {
     connect(Memo, &toolkit::TMemo::filesDropped, this, [this](const QStringList& paths) {
         // Boxes it may show wait until the drag has ended.
         QMetaObject::invokeMethod(
-            this, [this, path = paths.first()] { FileDropped(path); }, Qt::QueuedConnection);
+            this, [this, path = paths.first()] { openFile(path); }, Qt::QueuedConnection);
     });
 }
 
@@ -290,7 +290,7 @@ void TMainForm::ImportActionTriggered() {
         importSongFile(path, false);
 }
 
-void TMainForm::FileDropped(const QString& path) {
+void TMainForm::openFile(const QString& path) {
     if (songImporter_)
         importSongFile(path, true);
     else
@@ -308,7 +308,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
         return;
     event->acceptProposedAction();
     QMetaObject::invokeMethod(
-        this, [this, path = files.first()] { FileDropped(path); }, Qt::QueuedConnection);
+        this, [this, path = files.first()] { openFile(path); }, Qt::QueuedConnection);
 }
 
 void TMainForm::openTuneFile(const QString& path) {

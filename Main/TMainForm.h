@@ -77,8 +77,9 @@ public:
     void SaveActionTriggered();
     void ImportActionTriggered();
     void PreviewSettingsChanged(const kelvane::preview::PlayOptions& options);
-    // A file dropped on the window: imported when it is a song, else opened as a tune's text.
-    void FileDropped(const QString& path);
+    // A file dropped on the window or handed over at start: imported when it is a song, else
+    // opened as a tune's text.
+    void openFile(const QString& path);
 #define KELVANE_DECLARE_CLICK(n) void SpeedButton##n##Click();
     KELVANE_PALETTE_BUTTONS(KELVANE_DECLARE_CLICK)
 #undef KELVANE_DECLARE_CLICK

@@ -2,6 +2,8 @@
 #include "TAboutForm.h"
 #include "TApplication.h"
 #include "TMainForm.h"
+
+#include <QTimer>
 #ifdef KELVANE_SONG_IMPORT
 #include "LibrarySongImporter.h"
 #endif
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
         MainForm->setSongImporter(librarySongImporter());
 #endif
         Application.CreateForm(AboutForm);
+        // The desktop hands over the file the user opened with Kelvane (Exec=kelvane %f).
+        if (const QStringList files = Application.arguments().mid(1); !files.isEmpty())
+            QTimer::singleShot(0, MainForm, [file = files.first()] { MainForm->openFile(file); });
         Application.Run();
     });
 }

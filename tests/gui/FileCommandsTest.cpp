@@ -270,9 +270,10 @@ private slots:
         QTest::addColumn<int>("speed");
         QTest::addColumn<QString>("call");
         QTest::newRow("lowest") << 0 << 1 << 1 << "Play(Music_Code, 0, 1, 1)";
-        QTest::newRow("highest") << 11 << 3 << 12000 << "Play(Music_Code, 11, 3, 12000)";
+        // The player's header documents speeds up to 1200.
+        QTest::newRow("highest") << 11 << 3 << 1200 << "Play(Music_Code, 11, 3, 1200)";
         QTest::newRow("below") << -1 << 0 << 0 << "Play(Music_Code, 0, 1, 1)";
-        QTest::newRow("above") << 12 << 4 << 12001 << "Play(Music_Code, 11, 3, 12000)";
+        QTest::newRow("above") << 12 << 4 << 1201 << "Play(Music_Code, 11, 3, 1200)";
     }
     void previewSettingsKeepToThePlayersRanges() {
         QFETCH(int, key);
