@@ -25,14 +25,16 @@ struct NotationError {
     // Byte offset in the original text of the token's first character, or of its closing comma
     // when the token is empty.
     std::size_t offset = 0;
-    // The token as it was read, ignored characters removed; cut at MaxShownTokenBytes.
+    // The token as it was read, ignored characters removed; at most MaxShownTokenBytes long, and a
+    // character that does not fit whole is left out.
     std::string token;
     bool tokenCut = false;
 
     static constexpr std::size_t MaxShownTokenBytes = 64;
 };
 
-// Why EncodeNotation refuses the text, or nothing when it accepts it. Both run the same reader.
+// Why EncodeNotation refuses the text, or nothing when it accepts it. Both run the same reader,
+// NotationReader, which also reads a text that arrives in pieces.
 std::optional<NotationError> DiagnoseNotation(NotationText text);
 
 struct TextPosition {
