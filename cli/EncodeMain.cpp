@@ -1,19 +1,21 @@
 // kelvane-encode: the converter for tunes kept in files, and for machines without a display.
+#include "AtomicFile.h"
 #include "EncodeOptions.h"
-#include "InputText.h"
+#include "FileSizeLimit.h"
+#include "InputStream.h"
+#include "StandardOutput.h"
+#include "TerminalQuoting.h"
 
 #include "kelvane/encoding/CodeArrayWriter.h"
-#include "kelvane/encoding/NotationEncoder.h"
+#include "kelvane/encoding/NotationReader.h"
+#include "kelvane/encoding/TextPositionCounter.h"
 #include "kelvane/preview/TonbrekModel.h"
 #include "kelvane/preview/WavFile.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <new>
+#include <ostream>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace {
 
@@ -21,88 +23,146 @@ using namespace kelvane;
 
 constexpr int ExitIllegalNotation = 1;
 constexpr int ExitMisuse = 2;
+constexpr int ExitWriteError = 3;
 
-// Control characters are shown as escapes, so that the message stays on one line.
-std::string escapedToken(const NotationError& error) {
-    std::string shown;
-    for (char c : error.token) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            shown += '\\';
-            shown += c;
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            shown += escape;
-        } else {
-            shown += c;
+void complain(const std::string& message) { std::fprintf(stderr, "kelvane-encode: %s\n", message.c_str()); }
+
+// The tune, or why it was refused and where the refused token began.
+struct ReadResult {
+    std::optional<NoteCodeBuffer> tune;
+    std::optional<NotationError> error;
+    TextPosition errorAt;
+};
+
+// Reads the input through the encoder piece by piece, in constant memory; the line and column of a
+// refused token are known even when it began several pieces back. Nothing when reading fails.
+std::optional<ReadResult> readTune(cli::InputStream& input) {
+    NotationReader reader;
+    TextPositionCounter pieceStart;
+    std::size_t pieceOffset = 0;
+    TextPosition tokenStart;
+    for (;;) {
+        const std::optional<std::string_view> piece = input.next();
+        if (!piece)
+            return std::nullopt;
+        if (piece->empty())
+            break;
+        reader.read(*piece);
+        const std::optional<std::size_t> token =
+            reader.error() ? reader.error()->offset : reader.pendingTokenStart();
+        if (token && *token >= pieceOffset) {
+            TextPositionCounter at = pieceStart;
+            at.advance(piece->substr(0, *token - pieceOffset));
+            tokenStart = at.position();
         }
+        if (reader.error())
+            return ReadResult{std::nullopt, reader.error(), tokenStart};
+        pieceStart.advance(*piece);
+        pieceOffset += piece->size();
     }
-    if (error.tokenCut)
-        shown += "...";
-    return shown;
+    return ReadResult{reader.finish(), std::nullopt, {}};
 }
 
-void reportNotationError(const std::string& name, NotationText text, const NotationError& error) {
-    const TextPosition at = textPositionOf(text, error.offset);
-    const std::string what = error.kind == NotationError::Kind::TooManyNotes
-                                 ? "too many notes (at most " + std::to_string(NoteCodeBuffer::MaxNotes) + ")"
-                                 : "illegal token \"" + escapedToken(error) + "\"";
+void reportNotationError(const std::string& name, const NotationError& error, TextPosition at) {
+    const std::string what =
+        error.kind == NotationError::Kind::TooManyNotes
+            ? "too many notes (at most " + std::to_string(NoteCodeBuffer::MaxNotes) + ")"
+            : "illegal token " + cli::terminalQuoted(error.token) + (error.tokenCut ? "..." : "");
     std::fprintf(stderr, "%s:%zu:%zu: error: %s\n", name.c_str(), at.line, at.column, what.c_str());
 }
 
 // The pane shows CR LF line ends; a terminal and a file want plain line feeds.
-void writeWithLineFeeds(const std::string& arrayText) {
+std::string withLineFeeds(const std::string& arrayText) {
     std::string out;
     out.reserve(arrayText.size() + 1);
     for (char c : arrayText)
         if (c != '\r')
             out.push_back(c);
     out.push_back('\n');
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    return out;
+}
+
+std::optional<std::string> writeWavFile(const std::string& path, preview::ToneRenderer& renderer) {
+    cli::AtomicFile file(path);
+    std::ostream stream(&file);
+    std::optional<std::string> failure = preview::writeWav(stream, renderer);
+    // A failed write is better explained by the file's own reason.
+    if (!failure || file.error())
+        failure = file.commit();
+    return failure;
+}
+
+int printAndClose(cli::StandardOutput& out, const std::string& text) {
+    out.write(text);
+    if (const std::optional<std::string> failure = out.close()) {
+        complain("write error: " + *failure);
+        return ExitWriteError;
+    }
+    return 0;
+}
+
+int run(int argc, char** argv) {
+    cli::reportFileSizeLimitAsWriteError();
+    cli::StandardOutput out;
+    cli::EncodeOptions options;
+    if (const auto misuse = cli::parseEncodeOptions(argc, argv, options)) {
+        std::fprintf(stderr, "kelvane-encode: %s\nTry 'kelvane-encode --help'.\n", misuse->message.c_str());
+        return ExitMisuse;
+    }
+    if (options.help)
+        return printAndClose(out, cli::encodeUsage());
+    if (options.version)
+        return printAndClose(out, "kelvane-encode " KELVANE_VERSION "\n");
+    // Nothing is written, not even the WAV file, when the array cannot be.
+    if (const std::optional<std::string> failure = out.error()) {
+        complain("write error: " + *failure);
+        return ExitWriteError;
+    }
+
+    const bool fromStdin = !options.file || *options.file == "-";
+    const std::string name = fromStdin ? "standard input" : cli::terminalQuoted(*options.file);
+    cli::InputStream input(cli::EncodeInputLimit);
+    if (!(fromStdin ? input.openStandardInput() : input.openFile(*options.file))) {
+        complain("cannot read " + name + ": " + input.error());
+        return ExitMisuse;
+    }
+    if (options.wav && input.identity() && cli::identityOfPath(*options.wav) == input.identity()) {
+        complain("--wav " + cli::terminalQuoted(*options.wav) + " is the input " + name +
+                 "; it would be overwritten");
+        return ExitMisuse;
+    }
+
+    const std::optional<ReadResult> read = readTune(input);
+    if (!read) {
+        complain("cannot read " + name + ": " + input.error());
+        return ExitMisuse;
+    }
+    if (!read->tune) {
+        reportNotationError(fromStdin ? "<stdin>" : cli::terminalQuotedIfNeeded(*options.file), *read->error,
+                            read->errorAt);
+        return ExitIllegalNotation;
+    }
+    if (options.wav) {
+        preview::ToneRenderer renderer(preview::modelTune(*read->tune, options.play));
+        if (const std::optional<std::string> problem = preview::wavLengthProblem(renderer)) {
+            complain(*problem);
+            return ExitMisuse;
+        }
+        if (const std::optional<std::string> failure = writeWavFile(*options.wav, renderer)) {
+            complain("cannot write " + cli::terminalQuoted(*options.wav) + ": " + *failure);
+            return ExitWriteError;
+        }
+    }
+    return printAndClose(out, withLineFeeds(FormatCodeArray(*read->tune, options.decimal)));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    cli::EncodeOptions options;
-    if (const auto misuse = cli::parseEncodeOptions(args, options)) {
-        std::fprintf(stderr, "kelvane-encode: %s\nTry 'kelvane-encode --help'.\n", misuse->message.c_str());
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        complain("out of memory");
         return ExitMisuse;
     }
-    if (options.help) {
-        std::fputs(cli::encodeUsage().data(), stdout);
-        return 0;
-    }
-
-    const bool fromStdin = !options.file || *options.file == "-";
-    const std::string name = fromStdin ? "<stdin>" : *options.file;
-    cli::InputText input;
-    if (!input.load(fromStdin ? std::string() : name)) {
-        std::fprintf(stderr, "kelvane-encode: cannot read '%s': %s\n", name.c_str(), std::strerror(errno));
-        return ExitMisuse;
-    }
-    const NotationText text = input.text();
-
-    const std::optional<NoteCodeBuffer> tune = EncodeNotation(text);
-    if (!tune) {
-        reportNotationError(name, text, *DiagnoseNotation(text));
-        return ExitIllegalNotation;
-    }
-    if (options.wav) {
-        preview::ToneRenderer renderer(preview::modelTune(*tune, options.play));
-        std::ofstream wav(*options.wav, std::ios::binary);
-        std::optional<std::string> failure =
-            wav ? preview::writeWav(wav, renderer) : std::optional<std::string>(std::strerror(errno));
-        if (failure) {
-            std::fprintf(stderr, "kelvane-encode: cannot write '%s': %s\n", options.wav->c_str(),
-                         failure->c_str());
-            return ExitMisuse;
-        }
-    }
-    writeWithLineFeeds(FormatCodeArray(*tune, options.decimal));
-    return 0;
 }
