@@ -8,7 +8,6 @@
 
 #include "kelvane/encoding/CodeArrayWriter.h"
 #include "kelvane/encoding/NotationReader.h"
-#include "kelvane/encoding/TextPositionCounter.h"
 #include "kelvane/preview/TonbrekModel.h"
 #include "kelvane/preview/WavFile.h"
 
@@ -27,43 +26,28 @@ constexpr int ExitWriteError = 3;
 
 void complain(const std::string& message) { std::fprintf(stderr, "kelvane-encode: %s\n", message.c_str()); }
 
-// The tune, or why it was refused and where the refused token began.
+// The tune, or why it was refused.
 struct ReadResult {
     std::optional<NoteCodeBuffer> tune;
     std::optional<NotationError> error;
-    TextPosition errorAt;
 };
 
-// Reads the input through the encoder piece by piece, in constant memory; the line and column of a
-// refused token are known even when it began several pieces back. Nothing when reading fails.
+// Reads the input through the encoder piece by piece, in constant memory; nothing when reading fails.
 std::optional<ReadResult> readTune(cli::InputStream& input) {
     NotationReader reader;
-    TextPositionCounter pieceStart;
-    std::size_t pieceOffset = 0;
-    TextPosition tokenStart;
-    for (;;) {
+    while (!reader.error()) {
         const std::optional<std::string_view> piece = input.next();
         if (!piece)
             return std::nullopt;
         if (piece->empty())
             break;
         reader.read(*piece);
-        const std::optional<std::size_t> token =
-            reader.error() ? reader.error()->offset : reader.pendingTokenStart();
-        if (token && *token >= pieceOffset) {
-            TextPositionCounter at = pieceStart;
-            at.advance(piece->substr(0, *token - pieceOffset));
-            tokenStart = at.position();
-        }
-        if (reader.error())
-            return ReadResult{std::nullopt, reader.error(), tokenStart};
-        pieceStart.advance(*piece);
-        pieceOffset += piece->size();
     }
-    return ReadResult{reader.finish(), std::nullopt, {}};
+    return ReadResult{reader.finish(), reader.error()};
 }
 
-void reportNotationError(const std::string& name, const NotationError& error, TextPosition at) {
+void reportNotationError(const std::string& name, const NotationError& error) {
+    const TextPosition at = error.position;
     const std::string what =
         error.kind == NotationError::Kind::TooManyNotes
             ? "too many notes (at most " + std::to_string(NoteCodeBuffer::MaxNotes) + ")"
@@ -138,8 +122,7 @@ int run(int argc, char** argv) {
         return ExitMisuse;
     }
     if (!read->tune) {
-        reportNotationError(fromStdin ? "<stdin>" : cli::terminalQuotedIfNeeded(*options.file), *read->error,
-                            read->errorAt);
+        reportNotationError(fromStdin ? "<stdin>" : cli::terminalQuotedIfNeeded(*options.file), *read->error);
         return ExitIllegalNotation;
     }
     if (options.wav) {

@@ -1,7 +1,6 @@
 #include "kelvane/encoding/NotationEncoder.h"
 
 #include "kelvane/encoding/NotationReader.h"
-#include "kelvane/encoding/TextPositionCounter.h"
 
 namespace kelvane {
 
@@ -18,9 +17,17 @@ std::optional<NotationError> DiagnoseNotation(NotationText text) {
 }
 
 TextPosition textPositionOf(NotationText text, std::size_t offset) {
-    TextPositionCounter counter;
-    counter.advance(text.substr(0, std::min(offset, text.size())));
-    return counter.position();
+    TextPosition position;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+            ++position.line;
+            position.column = 1;
+        } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++position.column;
+        }
+    }
+    return position;
 }
 
 } // namespace kelvane

@@ -36,6 +36,8 @@ TEST(DiagnoseNotation, PointsAtTheFirstCharacterOfTheIllegalToken) {
         const TextPosition at = textPositionOf(c.text, error->offset);
         EXPECT_EQ(at.line, c.line) << c.text;
         EXPECT_EQ(at.column, c.column) << c.text;
+        EXPECT_EQ(error->position.line, c.line) << c.text;
+        EXPECT_EQ(error->position.column, c.column) << c.text;
     }
 }
 
