@@ -28,7 +28,8 @@ std::string encodeUsage() {
            "Exit status:\n"
            "  0  converted\n"
            "  1  illegal notation, or more notes than the player holds\n"
-           "  2  misuse, or input that cannot be read (missing, unreadable, too large)\n"
+           "  2  misuse, input that cannot be read (missing, unreadable, too large),\n"
+           "     or a tune too long for a WAV file\n"
            "  3  output that cannot be written (standard output or the WAV file)\n";
 }
 

@@ -198,8 +198,13 @@ TEST(EncodeCliSafety, AFileRewrittenWhileItIsReadNeverCrashesTheReader) {
     editor.join();
 }
 
-// The address space the program may take: far less than the inputs below.
+// The address space the program may take: far less than the inputs below. AddressSanitizer reserves
+// terabytes of it for itself, so there the limit cannot be set.
+#ifdef KELVANE_SANITIZED_PROGRAMS
+const std::string MemoryLimit = "true";
+#else
 const std::string MemoryLimit = "ulimit -v 65536";
+#endif
 
 TEST(EncodeCliSafety, MemoryStaysBoundedWhateverTheInput) {
     const std::string folder = freshFolder();
