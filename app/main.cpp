@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv) {
     toolkit::TApplication Application(argc, argv);
+    toolkit::TApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
     return Application.runGuarded([&] {
         Application.CreateForm(MainForm);
         Application.CreateForm(AboutForm);

@@ -10,7 +10,8 @@
 namespace kelvane::cli {
 
 std::string encodeUsage() {
-    return "Usage: kelvane-encode [--decimal] [--wav=OUT.wav [--key=K] [--octave=O] [--speed=S]] [FILE]\n"
+    return "Usage: kelvane-encode [--decimal] [--wav=OUT.wav [--key=K] [--octave=O] [--speed=S] [--crystal=HZ]]\n"
+           "       [FILE]\n"
            "Turn a tune in numbered notation into the C array that the Tonbrek player plays.\n"
            "Reads FILE, or standard input when FILE is absent or '-'; at most " +
            std::to_string(EncodeInputLimit >> 20) +
@@ -21,7 +22,14 @@ std::string encodeUsage() {
            "                OUT is replaced only once it is written whole\n"
            "  --key=K       with --wav: semitones up, 0 to 11 (default 0)\n"
            "  --octave=O    with --wav: 1 an octave down, 2 as written, 3 an octave up (default 2)\n"
-           "  --speed=S     with --wav: quarter notes a minute, 1 to 12000 (default 120)\n"
+           "  --speed=S     with --wav: quarter notes a minute, 1 to " +
+           std::to_string(preview::PlayOptions::MaxSpeed) +
+           " (default 120)\n"
+           "  --crystal=HZ  with --wav: the board's crystal in hertz, " +
+           std::to_string(preview::PlayOptions::MinCrystalHz) + " to " +
+           std::to_string(preview::PlayOptions::MaxCrystalHz) + " (default " +
+           std::to_string(preview::PlayOptions::DefaultCrystalHz) +
+           ")\n"
            "  --help        show this help and exit\n"
            "  --version     show the version and exit\n"
            "\n"
@@ -36,13 +44,14 @@ std::string encodeUsage() {
 namespace {
 
 // Values above any character, so that getopt_long never mistakes them for short options.
-enum OptionId { Decimal = 256, Wav, Key, Octave, Speed, Help, Version };
+enum OptionId { Decimal = 256, Wav, Key, Octave, Speed, Crystal, Help, Version };
 
 constexpr option LongOptions[] = {
     {"decimal", no_argument, nullptr, Decimal},   {"wav", required_argument, nullptr, Wav},
     {"key", required_argument, nullptr, Key},     {"octave", required_argument, nullptr, Octave},
     {"speed", required_argument, nullptr, Speed}, {"help", no_argument, nullptr, Help},
-    {"version", no_argument, nullptr, Version},   {nullptr, 0, nullptr, 0},
+    {"crystal", required_argument, nullptr, Crystal}, {"version", no_argument, nullptr, Version},
+    {nullptr, 0, nullptr, 0},
 };
 
 std::string nameOf(int id) {
@@ -106,6 +115,11 @@ std::optional<UsageError> parseEncodeOptions(int argc, char** argv, EncodeOption
             misuse = setNumber(id, optarg, 1, PlayOptions::MaxSpeed, options.play.speed);
             playSet = true;
             break;
+        case Crystal:
+            misuse = setNumber(id, optarg, PlayOptions::MinCrystalHz, PlayOptions::MaxCrystalHz,
+                               options.play.crystalHz);
+            playSet = true;
+            break;
         case ':':
             return UsageError{"option " + terminalQuoted(nameOf(optopt)) + " needs a value"};
         default: // '?': an unknown option, an ambiguous abbreviation, or a value given to a flag
@@ -123,7 +137,7 @@ std::optional<UsageError> parseEncodeOptions(int argc, char** argv, EncodeOption
         options.file = argv[i];
     }
     if (playSet && !options.wav)
-        return UsageError{"--key, --octave and --speed go with --wav"};
+        return UsageError{"--key, --octave, --speed and --crystal go with --wav"};
     return std::nullopt;
 }
 

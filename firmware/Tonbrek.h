@@ -8,11 +8,14 @@
  *  Author:       the Kelvane project                                      *
  *  Created:      2026-12-15                                               *
  *  Modified:     2026-12-15                                               *
- *  Revision:     1.0                                                      *
+ *  Revision:     2.0                                                      *
  *                                                                         *
  ***************************************************************************/
 
 /*
+ * Include this header once per program, in the file that holds main:
+ * SDCC places the interrupt vectors in that file only.
+ *
  * Storage format of a tune
  * ------------------------
  * A tune is an array of bytes in program memory: one pair (pitch, length)
@@ -31,7 +34,10 @@
  *				2 = staccato, sounds for half its value
  *	dotted		0, 1	1 = lasts one and a half times as long
  *
- *  The first pitch of 0 ends the tune.
+ *  The first pitch of 0 ends the tune. Bytes outside this format play
+ *  safely: a degree of 8 or 9 or a register outside 1..3 is a rest, an
+ *  exponent of 7..9 a sixty-fourth, an articulation of 3..9 ordinary, and
+ *  a sharp or dotted digit of 2 counts as 1.
  *
  * Calling the player
  * ------------------
@@ -39,10 +45,26 @@
  *	tune	the array above, e.g. Music_Code
  *	key	0..11, semitones by which the whole tune is raised
  *	octave	1 = an octave down, 2 = as written, 3 = an octave up
- *	speed	1..12000, quarter notes a minute: larger is faster
+ *	speed	1..TONBREK_SPEED_MAX (1200), quarter notes a minute: larger
+ *		is faster. Other values play at the nearest end of the range.
+ *  Play returns when the tune has ended. To play in the background:
+ *	TonbrekStart(tune, key, octave, speed);	returns at once
+ *	TonbrekBusy()	non-zero while a tune plays
+ *	TonbrekStop();	silences it at once
+ *	TonbrekLoop(1);	before TonbrekStart: repeat until stopped
  *
- *  Play returns when the tune has ended. It uses timer 0 (the note
- *  lengths) and timer 2 (the tone), with their interrupts.
+ *  While playing it uses timer 0 (lengths, low priority), the tone timer
+ *  (high priority), their interrupts, EA, TMOD's halves of the two timers
+ *  and, for timer 2, T2CON and RCAP2. When the tune ends or is stopped
+ *  their modes, run, enable and priority bits are as it found them and the
+ *  beeper pin is high. Other interrupt routines delay the lengths: keep
+ *  them short.
+ *
+ *  Settings, each defined before the #include or left to its default:
+ *	TONBREK_CRYSTAL_HZ	6000000..24000000, 12 clocks a machine cycle
+ *	TONBREK_BEEPER_PORT	0x80 P0, 0x90 P1, 0xA0 P2 or 0xB0 P3
+ *	TONBREK_BEEPER_BIT	0..7, the pin in that port
+ *	TONBREK_TONE_TIMER	2, or 1 for chips with only timers 0 and 1
  */
 
 #ifndef TONBREK_H
@@ -53,185 +75,326 @@
    settings and tables. */
 #if defined(TONBREK_TABLES_ONLY)
 #define code		const
-#define TONBREK_SBIT(name, port, bit)	extern unsigned char name
+#define TONBREK_SBIT(name, port, pin)	extern unsigned char name
 #elif defined(__SDCC)
 #include <8052.h>
 #define code		__code
 #define interrupt	__interrupt
 #define bit		__bit
-#define TONBREK_SBIT(name, port, bit)	__sbit __at ((port) + (bit)) name
+#define TONBREK_SBIT(name, port, pin)	__sbit __at ((port) + (pin)) name
 #else
 #include <reg52.h>
-#define TONBREK_SBIT(name, port, bit)	sbit name = (port) ^ (bit)
+#define TONBREK_SBIT(name, port, pin)	sbit name = (port) ^ (pin)
 #endif
 
 /* Settings */
+#ifndef TONBREK_CRYSTAL_HZ
 #define TONBREK_CRYSTAL_HZ	12000000UL	/* crystal frequency in hertz */
+#endif
 #define TONBREK_SOUNDING_EIGHTHS	7	/* eighths of its value an ordinary note sounds */
-TONBREK_SBIT(TONBREK_BEEPER, 0x90, 5);		/* the beeper's pin: P1.5 */
+#ifndef TONBREK_BEEPER_PORT
+#define TONBREK_BEEPER_PORT	0x90		/* the beeper's pin: P1.5 */
+#endif
+#ifndef TONBREK_BEEPER_BIT
+#define TONBREK_BEEPER_BIT	5
+#endif
+#ifndef TONBREK_TONE_TIMER
+#define TONBREK_TONE_TIMER	2
+#endif
+TONBREK_SBIT(TONBREK_BEEPER, TONBREK_BEEPER_PORT, TONBREK_BEEPER_BIT);
+#define TONBREK_SPEED_MAX	1200
 
-#define TONBREK_TICK_HZ		4000UL		/* note lengths are counted in these ticks */
-#define TONBREK_TICK_RELOAD	(256 - TONBREK_CRYSTAL_HZ / 12 / TONBREK_TICK_HZ)
-#define TONBREK_SILENT		0		/* tone reload of a rest */
+#if TONBREK_CRYSTAL_HZ < 6000000 || TONBREK_CRYSTAL_HZ > 24000000
+#error "TONBREK_CRYSTAL_HZ must lie between 6000000 and 24000000"
+#endif
+/* Everything is timed in machine cycles of the crystal; no part of a note is
+   shorter than the interrupt that sets it up. */
+#define TONBREK_SHORTEST	768
+#define TONBREK_WHOLE_CYCLES(crystal, speed)	((unsigned long)(crystal) / 12 * 240 / (speed))
+/* Half a period of a tone two octaves below the middle one, in quarter cycles */
+#define TONBREK_HALF_QUARTERS(crystal, hz)	(((unsigned long)(crystal) * 2 + 3 * (hz) / 2) / (3 * (hz)))
+#define TONBREK_HALF_OF(hz)	TONBREK_HALF_QUARTERS(TONBREK_CRYSTAL_HZ, hz),
 
 /* Frequencies in hertz of the twelve semitones of the middle octave */
-unsigned int code TonbrekSemitoneHz[12] = {
-	262,	277,	294,	311,	330,	349,	/* C  C# D  D# E  F  */
-	370,	392,	415,	440,	466,	494	/* F# G  G# A  A# B  */
-};
+#define TONBREK_SEMITONE_HZ(X)					\
+	X(262)	X(277)	X(294)	X(311)	X(330)	X(349)	/* C  C# D  D# E  F  */ \
+	X(370)	X(392)	X(415)	X(440)	X(466)	X(494)	/* F# G  G# A  A# B  */
+unsigned int code TonbrekSemitoneHalf[12] = { TONBREK_SEMITONE_HZ(TONBREK_HALF_OF) };
 
 /* Position of the degrees 1..7 among the twelve semitones */
 unsigned char code TonbrekDegreeSemitone[7] = { 0, 2, 4, 5, 7, 9, 11 };
 
-/* Divisor of a whole note by length exponent: whole, half ... sixty-fourth */
-unsigned char code TonbrekNoteDivisor[7] = { 1, 2, 4, 8, 16, 32, 64 };
+/* Note value by exponent digit: a whole note divided by 1, 2, 4 ... 64, as a shift */
+unsigned char code TonbrekNoteShift[10] = { 0, 1, 2, 3, 4, 5, 6, 6, 6, 6 };
 
 #ifndef TONBREK_TABLES_ONLY
 
 /* The two timers' reload values */
-unsigned char TonbrekTickReload;	/* timer 0: one tick of the note lengths */
-unsigned int TonbrekToneReload;		/* timer 2: half a period of the tone */
+unsigned int TonbrekPhaseWraps;		/* timer 0: 32768-cycle wraps left in this phase */
+unsigned int TonbrekToneReload;		/* tone timer: the next note's half period */
 
-/* The scale of the current key, the countdown of the current phase, and the next note */
-unsigned int TonbrekScaleHz[12];
-volatile unsigned long TonbrekCountdown;
-volatile bit TonbrekDue;
-unsigned int TonbrekNextReload;
-unsigned long TonbrekNextSounding, TonbrekNextSilence;
+/* The tune, the state of its note, and the chip as the player found it */
+unsigned char code *TonbrekTune;
+unsigned char code *TonbrekNext;	/* the note after the one playing */
+unsigned char TonbrekTranspose;		/* semitones above the lowest octave */
+unsigned char TonbrekLength;		/* the playing note's length code */
+unsigned long TonbrekWhole;		/* a whole note in machine cycles */
+volatile bit TonbrekPlaying;
+bit TonbrekLooping, TonbrekSounding, TonbrekNoteEnds, TonbrekAtEnd, TonbrekRest;
+bit TonbrekFoundEa, TonbrekFoundEt0, TonbrekFoundEtone, TonbrekFoundPt0, TonbrekFoundPtone;
+bit TonbrekFoundTr0, TonbrekFoundTr1;
+unsigned char TonbrekFoundTmod;
 
-/* Timer 0 ticks the note lengths (8-bit auto-reload); timer 2 makes the tone (16-bit auto-reload). */
+#define TONBREK_TEN	((unsigned char)10)	/* so digits take the 8051's own division */
+#if TONBREK_TONE_TIMER == 2
+#define TONBREK_TONE_VECTOR	5
+#define TONBREK_TONE_RUN	TR2
+#define TONBREK_TONE_FLAG	TF2
+#define TONBREK_TONE_ENABLE	ET2
+#define TONBREK_TONE_PRIORITY	PT2
+#define TONBREK_TMOD_BITS	0x0F		/* timer 0's half */
+unsigned char TonbrekFoundT2con;
+#else
+#define TONBREK_TONE_VECTOR	3
+#define TONBREK_TONE_RUN	TR1
+#define TONBREK_TONE_FLAG	TF1
+#define TONBREK_TONE_ENABLE	ET1
+#define TONBREK_TONE_PRIORITY	PT1
+#define TONBREK_TMOD_BITS	0xFF
+unsigned char TonbrekToneCount, TonbrekTonePrescale;	/* timer 1 overflows a half period */
+#endif
+#define TONBREK_TIMER_HELD	25		/* cycles timer 0 stands still while it is set */
+
+/* Timer 0 counts lengths in 16 bits; timer 2 reloads 16 bits itself, timer 1 8 bits. */
 void TonbrekTimerInit(void)
 {
-	TonbrekTickReload = TONBREK_TICK_RELOAD;
-	TMOD = (TMOD & 0xF0) | 0x02;
-	TH0 = TonbrekTickReload;
-	TL0 = TonbrekTickReload;
+	TonbrekFoundTmod = TMOD;
+	TonbrekFoundEa = EA;
+	TonbrekFoundEt0 = ET0;
+	TonbrekFoundEtone = TONBREK_TONE_ENABLE;
+	TonbrekFoundPt0 = PT0;
+	TonbrekFoundPtone = TONBREK_TONE_PRIORITY;
+	TonbrekFoundTr0 = TR0;
+	TR0 = 0;
+#if TONBREK_TONE_TIMER == 2
+	TonbrekFoundT2con = T2CON;
 	T2CON = 0x00;
-	TonbrekCountdown = 0;
-	TonbrekDue = 1;
-	TONBREK_BEEPER = 1;
-	PT2 = 1;		/* the tone never waits for a tick: a steady pitch */
+	TMOD = (TMOD & 0xF0) | 0x01;
+#else
+	TonbrekFoundTr1 = TR1;
+	TR1 = 0;
+	TMOD = 0x21;
+#endif
+	TH0 = 0xFF;			/* the first note starts at once */
+	TL0 = 0xFF;
+	TF0 = 0;
+	TONBREK_TONE_FLAG = 0;
+	TonbrekPhaseWraps = 0;
+	PT0 = 0;
+	TONBREK_TONE_PRIORITY = 1;	/* the tone never waits: a steady pitch */
 	ET0 = 1;
-	ET2 = 1;
+	TONBREK_TONE_ENABLE = 1;
 	EA = 1;
 	TR0 = 1;
 }
 
 /* Tone: toggles the beeper every half period */
-void TonbrekToneInterrupt(void) interrupt 5
+void TonbrekToneInterrupt(void) interrupt TONBREK_TONE_VECTOR
 {
+#if TONBREK_TONE_TIMER == 2
 	TF2 = 0;
 	TONBREK_BEEPER = !TONBREK_BEEPER;
+#else
+	if (--TonbrekToneCount == 0) {
+		TonbrekToneCount = TonbrekTonePrescale;
+		TONBREK_BEEPER = !TONBREK_BEEPER;
+	}
+#endif
 }
 
-/* Tick: counts the current phase of a note down */
-void TonbrekTickInterrupt(void) interrupt 1
+unsigned char TonbrekBusy(void)
 {
-	if (TonbrekCountdown != 0 && --TonbrekCountdown == 0)
-		TonbrekDue = 1;
+	return TonbrekPlaying;
 }
 
-/* The next phase lasts this many ticks, counted from the tick that ended the last one. */
-static void TonbrekAfter(unsigned long ticks)
+void TonbrekLoop(unsigned char on)
 {
-	ET0 = 0;
-	TonbrekCountdown = ticks;
-	TonbrekDue = (ticks == 0);
-	ET0 = 1;
+	TonbrekLooping = on;
 }
 
-static void TonbrekWait(void)
+/* Silences the beeper and gives back the timers and interrupts as they were found. */
+void TonbrekStop(void)
 {
-	while (!TonbrekDue)
-		;
-}
-
-static void TonbrekSound(void)
-{
-	if (TonbrekToneReload == TONBREK_SILENT)
+	if (!TonbrekPlaying)
 		return;
-	RCAP2H = TonbrekToneReload >> 8;
-	RCAP2L = TonbrekToneReload & 0xFF;
-	TH2 = RCAP2H;
-	TL2 = RCAP2L;
-	TONBREK_BEEPER = 0;
-	TR2 = 1;
-}
-
-static void TonbrekQuiet(void)
-{
-	TR2 = 0;
-	TF2 = 0;
+	ET0 = 0;
+	TONBREK_TONE_ENABLE = 0;
+	TR0 = 0;
+	TONBREK_TONE_RUN = 0;
+	TF0 = 0;
+	TONBREK_TONE_FLAG = 0;
 	TONBREK_BEEPER = 1;
+	TMOD = (TMOD & ~TONBREK_TMOD_BITS) | (TonbrekFoundTmod & TONBREK_TMOD_BITS);
+#if TONBREK_TONE_TIMER == 2
+	T2CON = TonbrekFoundT2con;
+#else
+	TR1 = TonbrekFoundTr1;
+#endif
+	TR0 = TonbrekFoundTr0;
+	PT0 = TonbrekFoundPt0;
+	TONBREK_TONE_PRIORITY = TonbrekFoundPtone;
+	TonbrekPlaying = 0;
+	ET0 = TonbrekFoundEt0;
+	TONBREK_TONE_ENABLE = TonbrekFoundEtone;
+	EA = TonbrekFoundEa;
 }
 
-/* Tone reload for a pitch code; octave 1..3 as in Play */
-static unsigned int TonbrekReload(unsigned char pitch, unsigned char octave)
+#ifdef __SDCC
+#pragma nooverlay	/* called from an interrupt too: its locals must be its own */
+#endif
+/* Reads the next note's pitch: the tone timer's reload, a rest, or the end. */
+static void TonbrekPrepare(void)
 {
-	unsigned char degree = pitch % 10;
-	unsigned char reg = pitch / 10 % 10;
-	unsigned char semitone;
-	unsigned long divisor;
+	unsigned char pitch = TonbrekNext[0], semitone;
+	unsigned int half;
+#if TONBREK_TONE_TIMER == 1
+	unsigned int step;
+#endif
 
-	if (degree < 1 || degree > 7 || reg < 1 || reg > 3)
-		return TONBREK_SILENT;
-	semitone = TonbrekDegreeSemitone[degree - 1] + pitch / 100 % 10;
-	/* A sharpened ti is the next octave's do. */
-	divisor = (unsigned long)(TonbrekScaleHz[semitone % 12] << (semitone / 12)) << (reg + octave);
-	/* half a period in machine cycles = crystal / 12 / (2 * f * 2^(reg - 2) * 2^(octave - 2)) */
-	return (unsigned int)(65536UL - (TONBREK_CRYSTAL_HZ / 24 * 16 + divisor / 2) / divisor);
+	if (pitch == 0 && TonbrekLooping)
+		pitch = *(TonbrekNext = TonbrekTune);
+	TonbrekAtEnd = (pitch == 0);
+	TonbrekNext += 2;
+	semitone = pitch % TONBREK_TEN - 1;
+	half = pitch / TONBREK_TEN % TONBREK_TEN - 1;	/* the register, from 0 */
+	TonbrekRest = (semitone >= 7 || half >= 3);
+	if (TonbrekRest)
+		return;
+	semitone = TonbrekDegreeSemitone[semitone] + (pitch >= 100) + TonbrekTranspose + 12 * half;
+	pitch = semitone / (unsigned char)12;		/* octaves above the lowest */
+	half = (TonbrekSemitoneHalf[semitone % (unsigned char)12] + (2 << pitch)) >> (pitch + 2);
+#if TONBREK_TONE_TIMER == 2
+	TonbrekToneReload = -half;
+#else
+	/* The fewest overflows of at most 256 cycles, each half / count cycles (rounded),
+	   divided by shifts and subtractions: no library division in an interrupt. */
+	pitch = (half + 255) >> 8;
+	half += pitch >> 1;
+	TonbrekToneReload = 0;
+	for (step = (unsigned int)pitch << 8; step >= pitch; step >>= 1) {
+		TonbrekToneReload <<= 1;
+		if (half >= step) {
+			half -= step;
+			TonbrekToneReload++;
+		}
+	}
+	TonbrekToneReload = (unsigned int)pitch << 8 | (unsigned char)-TonbrekToneReload;
+#endif
 }
 
-/* Works out the next note while the current one plays: its tone and its two phases in ticks. */
-static void TonbrekPrepare(unsigned char code *note, unsigned char octave, unsigned long whole)
+/* Phase: ends a note's sounding or silent part and times the next from this overflow. */
+void TonbrekPhaseInterrupt(void) interrupt 1
 {
-	unsigned char length = note[1];
-	unsigned char articulation = length / 10 % 10;
-	unsigned long value = whole / TonbrekNoteDivisor[length % 10];
+	unsigned long phase;
+	unsigned int first;
 
-	if (length / 100 % 10 == 1)
-		value += value / 2;
-	if (articulation == 1)
-		TonbrekNextSounding = value;
-	else if (articulation == 2)
-		TonbrekNextSounding = value / 2;
-	else
-		TonbrekNextSounding = value * TONBREK_SOUNDING_EIGHTHS / 8;
-	TonbrekNextSilence = value - TonbrekNextSounding;
-	TonbrekNextReload = TonbrekReload(note[0], octave);
+	if (TonbrekPhaseWraps != 0) {
+		TonbrekPhaseWraps--;
+		TH0 |= 0x80;		/* the next overflow 32768 cycles after this one */
+		return;
+	}
+	if (TonbrekSounding) {
+		TONBREK_TONE_RUN = 0;
+		TONBREK_TONE_FLAG = 0;
+		TONBREK_BEEPER = 1;
+		TonbrekSounding = 0;
+#if TONBREK_TONE_TIMER == 2
+		RCAP2H = TH2 = TonbrekToneReload >> 8;
+		RCAP2L = TL2 = TonbrekToneReload;
+#else
+		TH1 = TL1 = TonbrekToneReload;
+		TonbrekToneCount = TonbrekTonePrescale = TonbrekToneReload >> 8;
+#endif
+	} else {
+		TonbrekNoteEnds = 1;		/* with its silence */
+	}
+	if (TonbrekNoteEnds) {
+		if (TonbrekAtEnd) {
+			TonbrekStop();
+			return;
+		}
+		if (!TonbrekRest) {
+			TONBREK_BEEPER = 0;
+			TONBREK_TONE_RUN = 1;
+		}
+		TonbrekSounding = 1;
+		TonbrekLength = TonbrekNext[-1];
+	}
+	phase = TonbrekWhole >> TonbrekNoteShift[TonbrekLength % TONBREK_TEN];
+	if (TonbrekLength >= 100)
+		phase += phase >> 1;
+	TonbrekNoteEnds = 0;
+	switch (TonbrekLength / TONBREK_TEN % TONBREK_TEN) {
+	case 1:				/* legato: no silence */
+		TonbrekNoteEnds = 1;
+		break;
+	case 2:				/* staccato: half sounds, half is silent */
+		phase >>= 1;
+		break;
+	default:
+		if (TonbrekSounding)
+			phase -= (phase >> 3) * (8 - TONBREK_SOUNDING_EIGHTHS);
+		else
+			phase = (phase >> 3) * (8 - TONBREK_SOUNDING_EIGHTHS);
+	}
+
+	/* The odd rest first, then whole wraps, counted from this overflow */
+	if (phase < TONBREK_SHORTEST)
+		phase = TONBREK_SHORTEST;
+	TonbrekPhaseWraps = phase >> 15;
+	first = (unsigned int)phase & 0x7FFF;
+	if (TonbrekPhaseWraps != 0) {
+		TonbrekPhaseWraps--;
+		first |= 0x8000;
+	}
+	first = TONBREK_TIMER_HELD - first;
+	TR0 = 0;
+	first += TL0;
+	first += (unsigned int)TH0 << 8;
+	TL0 = first;
+	TH0 = first >> 8;
+	TR0 = 1;
+	if (TonbrekSounding)
+		TonbrekPrepare();
+}
+
+/* Starts a tune and returns at once; it plays from the interrupts. */
+void TonbrekStart(unsigned char code *tune, unsigned char key, unsigned char octave, unsigned int speed)
+{
+	TonbrekStop();
+	TonbrekTranspose = key % (unsigned char)12;
+	if (octave >= 2)
+		TonbrekTranspose += 12;
+	if (octave >= 3)
+		TonbrekTranspose += 12;
+	TonbrekWhole = TONBREK_WHOLE_CYCLES(TONBREK_CRYSTAL_HZ,
+		speed < 1 ? 1 : speed > TONBREK_SPEED_MAX ? TONBREK_SPEED_MAX : speed);
+	TonbrekTune = TonbrekNext = tune;
+	TonbrekPrepare();
+	if (TonbrekAtEnd)
+		return;
+	/* Begin as if a legato note were ending: the first note follows at once. */
+	TonbrekSounding = 1;
+	TonbrekNoteEnds = 1;
+	TonbrekPlaying = 1;
+	TonbrekTimerInit();
 }
 
 void Play(unsigned char code *tune, unsigned char key, unsigned char octave, unsigned int speed)
 {
-	unsigned long whole, silence;
-	unsigned char i;
-
-	/* Transpose: semitone i of the scale sounds as semitone i + key, an octave up past B. */
-	for (i = 0; i < 12; i++)
-		TonbrekScaleHz[i] = TonbrekSemitoneHz[(i + key) % 12] << ((i + key) / 12);
-	whole = TONBREK_TICK_HZ * 240 / speed;	/* a whole note is four quarters */
-	TonbrekTimerInit();
-	TonbrekAfter(1);			/* start on a tick */
-	if (tune[0] != 0)
-		TonbrekPrepare(tune, octave, whole);
-
-	while (tune[0] != 0) {
-		TonbrekWait();			/* the last note's silence ends */
-		TonbrekToneReload = TonbrekNextReload;
-		silence = TonbrekNextSilence;
-		TonbrekSound();
-		TonbrekAfter(TonbrekNextSounding);
-		tune += 2;
-		if (tune[0] != 0)
-			TonbrekPrepare(tune, octave, whole);
-		TonbrekWait();
-		TonbrekQuiet();
-		TonbrekAfter(silence);
-	}
-	TonbrekWait();
-	TR0 = 0;
-	ET0 = 0;
-	ET2 = 0;
+	TonbrekStart(tune, key, octave, speed);
+	while (TonbrekBusy())
+		;
 }
 
 #endif /* TONBREK_TABLES_ONLY */

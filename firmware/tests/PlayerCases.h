@@ -1,6 +1,6 @@
-/* The calls of Play the simulation test makes, in order: tune, key, octave, speed.
-   Shared by the firmware test program and the test that checks what it played. */
-#define PLAYER_CASES(X)			\
+/* The calls of Play the simulation test makes, in order, for each build of the player: tune,
+   key, octave, speed. Shared by the firmware test program and the test that checks what it played. */
+#define PLAYER_CASES_DEFAULT(X)		\
 	X(Scale, 0, 2, 600)		\
 	X(Sharps, 0, 2, 600)		\
 	X(Scale, 7, 2, 600)		\
@@ -8,4 +8,21 @@
 	X(Short, 11, 3, 600)		\
 	X(Lengths, 0, 3, 300)		\
 	X(Short, 0, 2, 1200)		\
-	X(Rests, 0, 3, 600)
+	X(Rests, 0, 3, 600)		\
+	X(Extremes, 0, 2, TONBREK_SPEED_MAX)	\
+	X(Staccato, 0, 2, 1)
+
+/* 11.0592 MHz, the beeper on P2.3 */
+#define PLAYER_CASES_MOVED(X)		\
+	X(Scale, 0, 2, 600)		\
+	X(Sharps, 11, 3, 600)		\
+	X(Short, 5, 1, 1200)		\
+	X(Extremes, 0, 2, TONBREK_SPEED_MAX)
+
+/* Timer 1 as the tone timer, on a plain 8051 */
+#define PLAYER_CASES_TIMER1(X)		\
+	X(Scale, 0, 2, 600)		\
+	X(Sharps, 11, 3, 600)		\
+	X(Short, 11, 1, 1200)		\
+	X(Rests, 0, 3, 600)		\
+	X(Extremes, 0, 2, TONBREK_SPEED_MAX)

@@ -1,7 +1,9 @@
-/* Plays the test tunes one after another, then stops the simulator through its interface. */
+/* Plays the test tunes one after another, then stops the simulator through its interface.
+   PLAYER_CASES names the list of calls for this build of the player. */
 #include "Tonbrek.h"
 #include "Tunes.h"
 #include "PlayerCases.h"
+#include "ChipState.h"
 
 /* ucsim's simulator interface, turned on at this address by the test */
 volatile unsigned char __xdata __at (0xFFFF) SimulatorInterface;
@@ -17,7 +19,9 @@ static void Linger(void)
 
 void main(void)
 {
-#define PLAY_CASE(tune, key, octave, speed) Play(tune, key, octave, speed);
+	ChipMismatches = 0;
+	SetFoundState();
+#define PLAY_CASE(tune, key, octave, speed) Play(tune, key, octave, speed); CheckFoundState();
 	PLAYER_CASES(PLAY_CASE)
 	Linger();
 	SimulatorInterface = SIMULATOR_STOP;

@@ -15,6 +15,22 @@
 #include "Short.array"
 #undef Music_Code
 
+#define Music_Code Extremes
+#include "Extremes.array"
+#undef Music_Code
+
+#define Music_Code Staccato
+#include "Staccato.array"
+#undef Music_Code
+
+#define Music_Code DottedWhole
+#include "DottedWhole.array"
+#undef Music_Code
+
+#define Music_Code Loop
+#include "Loop.array"
+#undef Music_Code
+
 /* Rests come from no notation: a pitch whose degree digit is 0. */
 unsigned char code Rests[] = {
 #include "Rests.codes"

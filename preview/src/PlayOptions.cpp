@@ -10,6 +10,9 @@ std::optional<std::string> playOptionsError(const PlayOptions& options) {
                std::to_string(PlayOptions::MaxOctave) + " (up)";
     if (options.speed < 1 || options.speed > PlayOptions::MaxSpeed)
         return "the speed must be a whole number from 1 to " + std::to_string(PlayOptions::MaxSpeed);
+    if (options.crystalHz < PlayOptions::MinCrystalHz || options.crystalHz > PlayOptions::MaxCrystalHz)
+        return "the crystal must be a whole number of hertz from " +
+               std::to_string(PlayOptions::MinCrystalHz) + " to " + std::to_string(PlayOptions::MaxCrystalHz);
     return std::nullopt;
 }
 

@@ -14,51 +14,77 @@ namespace tonbrek {
 #undef code
 } // namespace tonbrek
 
+static_assert(PlayOptions::MaxSpeed == TONBREK_SPEED_MAX, "the preview's speed range is the player's");
+static_assert(PlayOptions::DefaultCrystalHz == TONBREK_CRYSTAL_HZ, "the preview's crystal is the player's");
+
 namespace {
 
-using Word = std::uint32_t; // the player's unsigned long
+using Byte = std::uint8_t;  // the player's unsigned char
+using Word = std::uint16_t; // its unsigned int
+using Long = std::uint32_t; // its unsigned long
 
-constexpr Word crystalHz = TONBREK_CRYSTAL_HZ;
-constexpr Word tickCycles = 256 - TONBREK_TICK_RELOAD;
-constexpr double cycleSeconds = 12.0 / crystalHz; // one machine cycle is twelve crystal periods
+#define KELVANE_LIST_ENTRY(hz) hz,
+constexpr Long semitoneHz[12] = {TONBREK_SEMITONE_HZ(KELVANE_LIST_ENTRY)};
+#undef KELVANE_LIST_ENTRY
 
-// Half a period of the tone in machine cycles, as the player works out timer 2's reload; 0 for a rest.
-Word halfPeriodCycles(std::uint8_t pitch, const Word (&scaleHz)[12], int octave) {
-    const int degree = degreeOf(pitch), reg = registerOf(pitch);
-    if (degree < 1 || degree > 7 || reg < 1 || reg > 3)
+// Half a period of the tone in machine cycles, as the player works out its tone timer's reload;
+// 0 for a rest. transpose is the key plus 12 for each octave shift above the lowest.
+Long halfPeriodCycles(Byte pitch, Byte transpose, Long crystalHz) {
+    const Byte degree = static_cast<Byte>(pitch % 10 - 1), reg = static_cast<Byte>(pitch / 10 % 10 - 1);
+    if (degree >= 7 || reg >= 3)
         return 0;
-    const int semitone = tonbrek::TonbrekDegreeSemitone[degree - 1] + sharpOf(pitch);
-    const Word divisor = (scaleHz[semitone % 12] << (semitone / 12)) << (reg + octave);
-    return (crystalHz / 24 * 16 + divisor / 2) / divisor;
+    const Byte semitone =
+        static_cast<Byte>(tonbrek::TonbrekDegreeSemitone[degree] + (pitch >= 100) + transpose + 12 * reg);
+    const Byte octaves = semitone / 12;
+    const auto quarters = static_cast<Word>(TONBREK_HALF_QUARTERS(crystalHz, semitoneHz[semitone % 12]));
+    const auto half = static_cast<Word>((quarters + (2 << octaves)) >> (octaves + 2));
+    if (TONBREK_TONE_TIMER == 2)
+        return half;
+    // Timer 1 counts a half period as the fewest overflows of at most 256 cycles, rounded.
+    const Word overflows = (half + 255) >> 8;
+    return overflows * ((half + overflows / 2) / overflows);
+}
+
+// The sounding and silent parts of a note value in machine cycles, as the player times them.
+std::pair<Long, Long> phaseCycles(Byte length, Long whole) {
+    Long value = whole >> tonbrek::TonbrekNoteShift[length % 10];
+    if (length >= 100)
+        value += value >> 1;
+    Long sounding = value, silence = 0;
+    switch (length / 10 % 10) {
+    case 1:
+        break;
+    case 2:
+        sounding = silence = value >> 1;
+        break;
+    default:
+        silence = (value >> 3) * (8 - TONBREK_SOUNDING_EIGHTHS);
+        sounding = value - silence;
+    }
+    const auto timed = [](Long phase) { return phase == 0 ? 0 : std::max<Long>(phase, TONBREK_SHORTEST); };
+    return {timed(sounding), timed(silence)};
 }
 
 } // namespace
 
-double tickSeconds() { return tickCycles * cycleSeconds; }
+double machineCycleSeconds(int crystalHz) { return 12.0 / crystalHz; }
 
 std::vector<ModelNote> modelTune(const NoteCodeBuffer& tune, const PlayOptions& options) {
     if (const auto error = playOptionsError(options))
         throw std::invalid_argument(*error);
-    Word scaleHz[12];
-    for (int i = 0; i < 12; ++i)
-        scaleHz[i] = Word{tonbrek::TonbrekSemitoneHz[(i + options.key) % 12]} << ((i + options.key) / 12);
-    const Word whole = TONBREK_TICK_HZ * 240 / static_cast<Word>(options.speed);
+    const auto transpose = static_cast<Byte>(options.key + 12 * (options.octave - 1));
+    const auto whole =
+        static_cast<Long>(TONBREK_WHOLE_CYCLES(options.crystalHz, static_cast<Long>(options.speed)));
+    const double cycle = machineCycleSeconds(options.crystalHz);
 
     std::vector<ModelNote> notes;
     for (std::uint32_t i = 0; i + 1 < tune.count && tune.bytes[i] != 0; i += 2) {
-        const std::uint8_t pitch = tune.bytes[i], length = tune.bytes[i + 1];
-        Word value = whole / tonbrek::TonbrekNoteDivisor[std::min(exponentOf(length), 6)];
-        if (dottedOf(length) == 1)
-            value += value / 2;
-        const Word sounding = articulationOf(length) == Legato     ? value
-                              : articulationOf(length) == Staccato ? value / 2
-                                                                   : value * TONBREK_SOUNDING_EIGHTHS / 8;
-        const Word half = halfPeriodCycles(pitch, scaleHz, options.octave);
+        const auto [sounding, silence] = phaseCycles(tune.bytes[i + 1], whole);
+        const Long half = halfPeriodCycles(tune.bytes[i], transpose, static_cast<Long>(options.crystalHz));
         if (half == 0)
-            notes.push_back({0, 0, value * tickSeconds()});
+            notes.push_back({0, 0, (sounding + silence) * cycle});
         else
-            notes.push_back({1 / (2 * half * cycleSeconds), sounding * tickSeconds(),
-                             (value - sounding) * tickSeconds()});
+            notes.push_back({1 / (2 * half * cycle), sounding * cycle, silence * cycle});
     }
     return notes;
 }

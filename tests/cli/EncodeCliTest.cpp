@@ -171,10 +171,12 @@ TEST(EncodeCli, PreviewSettingsOutOfRangeAreMisuse) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--wav", wav, "--key", "12"}, "--key takes a whole number from 0 to 11, not '12'"},
         {{"--wav", wav, "--octave", "0"}, "--octave takes a whole number from 1 to 3, not '0'"},
-        {{"--wav", wav, "--speed", "12001"}, "--speed takes a whole number from 1 to 12000, not '12001'"},
-        {{"--wav", wav, "--speed", "fast"}, "--speed takes a whole number from 1 to 12000, not 'fast'"},
+        {{"--wav", wav, "--speed", "1201"}, "--speed takes a whole number from 1 to 1200, not '1201'"},
+        {{"--wav", wav, "--speed", "fast"}, "--speed takes a whole number from 1 to 1200, not 'fast'"},
         {{"--wav=" + wav, "--key=-1"}, "--key takes a whole number from 0 to 11, not '-1'"},
-        {{"--key", "3"}, "--key, --octave and --speed go with --wav"},
+        {{"--wav", wav, "--crystal=4000000"},
+         "--crystal takes a whole number from 6000000 to 24000000, not '4000000'"},
+        {{"--key", "3"}, "--key, --octave, --speed and --crystal go with --wav"},
         {{"--wav"}, "option '--wav' needs a value"},
     };
     for (const auto& [args, message] : cases) {

@@ -35,24 +35,29 @@ TEST(PlayerSource, SampleTunesAreWhatTheConverterMakes) {
 
 TEST(PlayerSource, ArrangedAsTheAboutBoxDescribesIt) {
     const std::string header = readFile(KELVANE_TONBREK_HEADER);
-    const std::vector<std::string> landmarks = {"/* Tonbrek.h -- 8051 music player library */",
-                                                "Copyright",
-                                                "Storage format",
-                                                "Play(tune, key, octave, speed)",
-                                                "#ifndef TONBREK_H",
-                                                "#include <reg52.h>",
-                                                "TONBREK_CRYSTAL_HZ",
-                                                "TONBREK_SOUNDING_EIGHTHS",
-                                                "TONBREK_BEEPER",
-                                                "TonbrekSemitoneHz[12]",
-                                                "TonbrekDegreeSemitone[7]",
-                                                "TonbrekNoteDivisor[7]",
-                                                "TonbrekTickReload",
-                                                "void TonbrekTimerInit(void)",
-                                                "void TonbrekToneInterrupt(void) interrupt 5",
-                                                "void Play(",
-                                                "Appendix",
-                                                "#endif /* TONBREK_H */"};
+    const std::vector<std::string> landmarks = {
+        "/* Tonbrek.h -- 8051 music player library */",
+        "Copyright",
+        "Include this header once per program, in the file that holds main",
+        "Storage format",
+        "Play(tune, key, octave, speed)",
+        "#ifndef TONBREK_H",
+        "#include <reg52.h>",
+        "TONBREK_CRYSTAL_HZ",
+        "TONBREK_SOUNDING_EIGHTHS",
+        "TONBREK_BEEPER_PORT",
+        "TONBREK_TONE_TIMER",
+        "TONBREK_SPEED_MAX",
+        "Frequencies in hertz of the twelve semitones",
+        "TonbrekDegreeSemitone[7]",
+        "TonbrekNoteShift[10]",
+        "The two timers' reload values",
+        "void TonbrekTimerInit(void)",
+        "void TonbrekToneInterrupt(void) interrupt",
+        "void TonbrekStart(",
+        "void Play(",
+        "Appendix",
+        "#endif /* TONBREK_H */"};
     std::size_t at = 0;
     for (const std::string& landmark : landmarks) {
         const std::size_t found = header.find(landmark, at);
@@ -61,7 +66,7 @@ TEST(PlayerSource, ArrangedAsTheAboutBoxDescribesIt) {
     }
     const auto lines = std::count(header.begin(), header.end(), '\n');
     EXPECT_GE(lines, 250);
-    EXPECT_LE(lines, 310);
+    EXPECT_LE(lines, 450);
     EXPECT_NE(header.find('\t'), std::string::npos) << "aligned with tabs";
 }
 

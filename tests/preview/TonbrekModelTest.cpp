@@ -21,14 +21,17 @@ TEST(PlayOptions, OutOfRangeValuesAreRefusedWithTheRange) {
         {{12, 2, 120}, "the key must be a whole number from 0 to 11"},
         {{0, 0, 120}, "the octave must be 1 (down), 2 or 3 (up)"},
         {{0, 4, 120}, "the octave must be 1 (down), 2 or 3 (up)"},
-        {{0, 2, 0}, "the speed must be a whole number from 1 to 12000"},
-        {{0, 2, 12001}, "the speed must be a whole number from 1 to 12000"},
+        {{0, 2, 0}, "the speed must be a whole number from 1 to 1200"},
+        {{0, 2, 1201}, "the speed must be a whole number from 1 to 1200"},
+        {{0, 2, 120, 5999999}, "the crystal must be a whole number of hertz from 6000000 to 24000000"},
+        {{0, 2, 120, 24000001}, "the crystal must be a whole number of hertz from 6000000 to 24000000"},
     };
     for (const auto& [options, message] : refused) {
         EXPECT_EQ(playOptionsError(options), message);
         EXPECT_THROW(modelTune(tuneOf("1,"), options), std::invalid_argument);
     }
-    for (const PlayOptions& accepted : {PlayOptions{0, 1, 1}, PlayOptions{11, 3, 12000}, PlayOptions{}})
+    for (const PlayOptions& accepted : {PlayOptions{0, 1, 1}, PlayOptions{11, 3, 1200, 11059200},
+                                        PlayOptions{0, 2, 120, 24000000}, PlayOptions{}})
         EXPECT_EQ(playOptionsError(accepted), std::nullopt);
 }
 
@@ -62,9 +65,8 @@ TEST(TonbrekModel, PitchesAreThoseOfThePlayersTimerWithinOnePercentOfEqualTemper
     }
 }
 
-TEST(TonbrekModel, LengthsComeInWholeTicksOfTheLengthTimer) {
-    // At 120 quarter notes a minute a whole note is 2 s, 8000 ticks of 250 us.
-    EXPECT_DOUBLE_EQ(tickSeconds(), 250e-6);
+TEST(TonbrekModel, LengthsAreTheNoteValuesInMachineCycles) {
+    // At 120 quarter notes a minute a whole note is 2 s; an ordinary note sounds 7/8 of its value.
     const std::vector<ModelNote> notes = modelTune(tuneOf("5,-,-, 5, 5_,~, 5__,0, 5,(.), 5,#,(.),0,"), {});
     const std::pair<double, double> expected[] = {
         {1.75, 0.25}, {0.4375, 0.0625}, {0.25, 0}, {0.0625, 0.0625}, {0.65625, 0.09375}, {0.375, 0.375},
@@ -74,10 +76,23 @@ TEST(TonbrekModel, LengthsComeInWholeTicksOfTheLengthTimer) {
         EXPECT_DOUBLE_EQ(notes[i].soundingSeconds, expected[i].first) << i;
         EXPECT_DOUBLE_EQ(notes[i].silenceSeconds, expected[i].second) << i;
     }
-    // Integer ticks, as the player counts them: a sixteenth at 1200 is 50 ticks, 43 of them sounding.
-    const std::vector<ModelNote> fast = modelTune(tuneOf("5__,"), {0, 2, 1200});
-    EXPECT_DOUBLE_EQ(fast[0].soundingSeconds, 43 * 250e-6);
-    EXPECT_DOUBLE_EQ(fast[0].silenceSeconds, 7 * 250e-6);
+    // Whole machine cycles of 12 crystal periods: a sixteenth at 1200 on 11.0592 MHz is 11520
+    // cycles, of which 1440 are silent.
+    EXPECT_DOUBLE_EQ(machineCycleSeconds(11059200), 12.0 / 11059200);
+    const std::vector<ModelNote> fast = modelTune(tuneOf("5__,"), {0, 2, 1200, 11059200});
+    EXPECT_DOUBLE_EQ(fast[0].soundingSeconds, 10080 * 12.0 / 11059200);
+    EXPECT_DOUBLE_EQ(fast[0].silenceSeconds, 1440 * 12.0 / 11059200);
+}
+
+TEST(TonbrekModel, PitchesStayInTuneOnAnotherCrystal) {
+    for (int crystal : {11059200, 6000000, 24000000})
+        for (const auto& [notation, semitones] :
+             {std::pair{"6,", 9}, std::pair{".7,#,", 24}, std::pair{"1.,", -12}}) {
+            const std::vector<ModelNote> notes = modelTune(tuneOf(notation), {0, 3, 120, crystal});
+            const double intended = equalTempered(semitones + 12);
+            EXPECT_NEAR(notes[0].frequencyHz, intended, intended * (crystal < 11000000 ? 0.01 : 0.005))
+                << notation << " at " << crystal;
+        }
 }
 
 TEST(TonbrekModel, ARestIsSilentForItsWholeValue) {

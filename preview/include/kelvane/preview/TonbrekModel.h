@@ -1,6 +1,6 @@
-// What the Tonbrek player makes of a tune, worked out with the player's own crystal, settings,
-// tables and integer arithmetic (read from its header), so a preview is exactly as in or out of
-// tune and time as the board.
+// What the Tonbrek player makes of a tune, worked out with the player's own settings, tables and
+// integer arithmetic (read from its header) for the board's crystal, so a preview is exactly as in
+// or out of tune and time as the board.
 #pragma once
 
 #include "kelvane/encoding/NoteCodeBuffer.h"
@@ -19,7 +19,7 @@ struct ModelNote {
 // The notes up to the closing pair. The options must be in range (playOptionsError).
 std::vector<ModelNote> modelTune(const NoteCodeBuffer& tune, const PlayOptions& options);
 
-// How long one tick of the player's length timer lasts.
-double tickSeconds();
+// How long one machine cycle, the unit the player times everything in, lasts with this crystal.
+double machineCycleSeconds(int crystalHz);
 
 } // namespace kelvane::preview

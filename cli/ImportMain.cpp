@@ -1,0 +1,130 @@
+// kelvane-import: songs from MIDI, MusicXML and RTTTL files as numbered notation.
+#include "kelvane/import/SongImport.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace kelvane;
+
+constexpr int ExitNothingImportable = 1;
+constexpr int ExitMisuse = 2;
+constexpr int MaxTrack = 65535;
+
+constexpr std::string_view Usage =
+    "Usage: kelvane-import [--track N] [--list] FILE\n"
+    "Turn the melody of a MIDI file, a MusicXML score (.musicxml, .xml, .mxl) or an RTTTL ringtone into\n"
+    "numbered notation for kelvane-encode. The format is found from the content.\n"
+    "\n"
+    "  --track N   take the melody from track, channel or part N (see --list); by default the track\n"
+    "              with the most notes outside the percussion channel, or the first part of a score\n"
+    "  --list      list the tracks, channels or parts with their note counts, and exit\n"
+    "  --version   print the version and exit\n"
+    "  --help      show this help and exit\n"
+    "\n"
+    "The notation goes to standard output; a report and, as the last line, the Play call that sounds\n"
+    "it at the source's pitch and tempo go to standard error.\n"
+    "Exit status: 0 imported, 1 nothing importable, 2 misuse or unreadable file.\n";
+
+int misuse(const std::string& message) {
+    std::fprintf(stderr, "kelvane-import: %s\nTry 'kelvane-import --help'.\n", message.c_str());
+    return ExitMisuse;
+}
+
+// Standard output is where the result goes, so a failed write is an error, not a detail.
+int writeOut(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "kelvane-import: write error: %s\n", std::strerror(errno));
+        return ExitMisuse;
+    }
+    return 0;
+}
+
+int fail(const std::string& file, const ImportError& error) {
+    std::fprintf(stderr, "kelvane-import: %s: %s\n", file.c_str(), error.message.c_str());
+    return error.kind == ImportError::Kind::NothingImportable ? ExitNothingImportable : ExitMisuse;
+}
+
+int list(const std::string& file) {
+    auto listed = listSongFile(file);
+    if (const ImportError* error = std::get_if<ImportError>(&listed))
+        return fail(file, *error);
+    std::string out;
+    for (const SongPart& part : std::get<std::vector<SongPart>>(listed)) {
+        out += part.kind + " " + std::to_string(part.number);
+        if (!part.name.empty())
+            out += " \"" + part.name + "\"";
+        if (part.percussion)
+            out += " (percussion)";
+        out += ": " + std::to_string(part.notes) + (part.notes == 1 ? " note\n" : " notes\n");
+    }
+    return writeOut(out);
+}
+
+int import(const std::string& file, std::optional<int> track) {
+    auto imported = importSongFile(file, track);
+    if (const ImportError* error = std::get_if<ImportError>(&imported))
+        return fail(file, *error);
+    const ImportedSong& song = std::get<ImportedSong>(imported);
+    if (const int status = writeOut(song.notation))
+        return status;
+    for (const std::string& line : song.report)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s: play with Play(Music_Code, %d, %d, %d)\n", file.c_str(), song.key, song.octave,
+                 song.speed);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    enum Option { Track = 't', List = 'l', Version = 'V', Help = 'h' };
+    const option options[] = {{"track", required_argument, nullptr, Track},
+                              {"list", no_argument, nullptr, List},
+                              {"version", no_argument, nullptr, Version},
+                              {"help", no_argument, nullptr, Help},
+                              {nullptr, 0, nullptr, 0}};
+    std::optional<int> track;
+    bool listParts = false;
+    opterr = 0;
+    for (int option; (option = getopt_long(argc, argv, "+:", options, nullptr)) != -1;) {
+        switch (option) {
+        case Track: {
+            const std::string_view value = optarg;
+            int number = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+            if (error != std::errc() || end != value.data() + value.size() || number < 1 || number > MaxTrack)
+                return misuse("--track takes a whole number from 1 to " + std::to_string(MaxTrack) +
+                              ", not '" + std::string(value) + "'");
+            track = number;
+            break;
+        }
+        case List:
+            listParts = true;
+            break;
+        case Version:
+            return writeOut("kelvane-import " KELVANE_VERSION "\n");
+        case Help:
+            return writeOut(Usage);
+        case ':':
+            return misuse("option '" + std::string(argv[optind - 1]) + "' needs a value");
+        default:
+            return misuse(optopt ? "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'"
+                                 : "unknown option '" + std::string(argv[optind - 1]) + "'");
+        }
+    }
+    if (optind == argc)
+        return misuse("no file given");
+    if (argc - optind > 1)
+        return misuse("more than one file given");
+    const std::string file = argv[optind];
+    return listParts ? list(file) : import(file, track);
+}

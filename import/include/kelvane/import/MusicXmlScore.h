@@ -1,0 +1,44 @@
+// A MusicXML score (partwise), plain or unpacked from an .mxl archive.
+#pragma once
+
+#include "kelvane/import/ImportError.h"
+#include "kelvane/import/Melody.h"
+#include "kelvane/import/ParseResult.h"
+#include "kelvane/import/SongPart.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace pugi {
+class xml_document;
+class xml_node;
+} // namespace pugi
+
+namespace kelvane {
+
+class MusicXmlScore {
+public:
+    // Whether the text's root element, near its start, is a MusicXML score.
+    static bool looksLikeMusicXml(std::string_view text);
+    static ParseResult<MusicXmlScore> parse(std::string xml);
+
+    MusicXmlScore(MusicXmlScore&&) noexcept;
+    MusicXmlScore& operator=(MusicXmlScore&&) noexcept;
+    ~MusicXmlScore();
+
+    std::vector<SongPart> parts() const;
+    // The first voice of the part numbered part (from 1; the first part by default), top notes of chords.
+    std::variant<Melody, ImportError> melody(std::optional<int> part) const;
+
+private:
+    MusicXmlScore();
+
+    std::string text_; // the document's strings point into it
+    std::unique_ptr<pugi::xml_document> document_;
+};
+
+} // namespace kelvane

@@ -1,0 +1,36 @@
+// Songs in other formats (Standard MIDI File, MusicXML and .mxl, RTTTL) in as numbered notation.
+//
+// file bytes → format reader → Melody (one line in sixteenths) → writeNotation → notation text
+//                                                                               + Play settings
+#pragma once
+
+#include "kelvane/import/ImportError.h"
+#include "kelvane/import/SongPart.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kelvane {
+
+inline constexpr std::size_t MaxSongFileBytes = std::size_t{32} << 20;
+
+struct ImportedSong {
+    std::string notation;            // exactly what kelvane-import prints on standard output (LF line ends)
+    int key = 0;                     // the Play settings line: key 0..11
+    int octave = 2;                  // 1..3
+    int speed = 120;                 // quarter notes a minute
+    std::vector<std::string> report; // the report lines printed on standard error before the Play line
+};
+
+// Reads the file, detects the format from its content, and converts the melody (track from 1, or the default
+// choice).
+std::variant<ImportedSong, ImportError> importSongFile(const std::string& path,
+                                                       std::optional<int> track = std::nullopt);
+
+// The tracks (MIDI format 1), channels (format 0) or parts (MusicXML) that track numbers choose from.
+std::variant<std::vector<SongPart>, ImportError> listSongFile(const std::string& path);
+
+} // namespace kelvane

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace kelvane {
+
+// One track, channel or part of a song file, as --list shows it and --track chooses it.
+struct SongPart {
+    int number = 1;   // from 1
+    std::string kind; // "track", "channel" or "part"
+    std::string name; // as the file names it; may be empty
+    int notes = 0;    // before the melody is picked
+    bool percussion = false;
+};
+
+} // namespace kelvane

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "kelvane/import/ParseResult.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace kelvane {
+
+inline constexpr std::size_t MaxXmlDepth = 64;
+inline constexpr std::size_t MaxXmlElements = std::size_t{1} << 19;
+inline constexpr std::size_t MaxXmlNodes = std::size_t{1} << 20; // elements and attributes
+
+// Looks over XML text before it is parsed into a tree: refuses nesting deeper than MaxXmlDepth and
+// more than MaxXmlElements elements or MaxXmlNodes elements and attributes, which bounds the time and memory
+// the tree can take. Damage it does not need to see (an unclosed comment, a stray bracket) is left for the
+// parser to report.
+std::optional<ParseError> checkXmlShape(std::string_view xml);
+
+} // namespace kelvane

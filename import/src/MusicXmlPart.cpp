@@ -1,0 +1,244 @@
+#include "MusicXmlPart.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <string_view>
+
+namespace kelvane {
+namespace {
+
+constexpr int MaxOctave = 9;
+constexpr int MaxAlter = 2;
+constexpr int MaxFifths = 7;
+constexpr double MaxDivisions = 1e7;
+constexpr double Quarter = 1;
+
+// A number in an element's text, or nothing when it is not a finite number in [first, last].
+std::optional<double> numberIn(const char* text, double first, double last) {
+    std::string_view view(text);
+    while (!view.empty() && std::isspace(static_cast<unsigned char>(view.front())))
+        view.remove_prefix(1);
+    while (!view.empty() && std::isspace(static_cast<unsigned char>(view.back())))
+        view.remove_suffix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (view.empty() || error != std::errc() || end != view.data() + view.size() || !std::isfinite(value) ||
+        value < first || value > last)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> midiPitchOf(const pugi::xml_node& pitch) {
+    static constexpr std::string_view Steps = "CDEFGAB";
+    static constexpr int StepSemitones[] = {0, 2, 4, 5, 7, 9, 11};
+    const std::string_view step = pitch.child_value("step");
+    const std::size_t index = step.size() == 1 ? Steps.find(step[0]) : std::string_view::npos;
+    const std::optional<double> octave = numberIn(pitch.child_value("octave"), 0, MaxOctave);
+    const std::optional<double> alter =
+        pitch.child("alter") ? numberIn(pitch.child_value("alter"), -MaxAlter, MaxAlter) : 0.0;
+    if (index == std::string_view::npos || !octave || !alter || *octave != std::floor(*octave))
+        return std::nullopt;
+    return 12 * (static_cast<int>(*octave) + 1) + StepSemitones[index] +
+           static_cast<int>(std::lround(*alter));
+}
+
+bool hasTie(const pugi::xml_node& note, std::string_view type) {
+    for (const pugi::xml_node& tie : note.children("tie"))
+        if (type == tie.attribute("type").value())
+            return true;
+    return false;
+}
+
+// Quarter notes a minute of a <direction>: its sound's tempo, else its metronome mark.
+std::optional<double> tempoOf(const pugi::xml_node& direction) {
+    if (const pugi::xml_attribute tempo = direction.child("sound").attribute("tempo"))
+        return numberIn(tempo.value(), 0, 1e7);
+    for (const pugi::xml_node& type : direction.children("direction-type")) {
+        const pugi::xml_node metronome = type.child("metronome");
+        static const std::map<std::string_view, double> unitQuarters{
+            {"breve", 8},    {"whole", 4},   {"half", 2},    {"quarter", 1},
+            {"eighth", 0.5}, {"16th", 0.25}, {"32nd", 0.125}};
+        const auto unit = unitQuarters.find(metronome.child_value("beat-unit"));
+        const std::optional<double> perMinute = numberIn(metronome.child_value("per-minute"), 0, 1e7);
+        if (unit != unitQuarters.end() && perMinute)
+            return *perMinute * unit->second * (metronome.child("beat-unit-dot") ? 1.5 : 1);
+    }
+    return std::nullopt;
+}
+
+// One pass over a part's measures in time order.
+class Walk {
+public:
+    Walk() { result_.meters = {MeterChange{}}; }
+
+    ParseResult<MusicXmlPart> run(const pugi::xml_node& part) {
+        for (const pugi::xml_node& measure : part.children("measure")) {
+            measureStart_ = measureEnd_ = position_;
+            for (const pugi::xml_node& child : measure.children())
+                if (std::optional<ParseError> failure = readChild(child))
+                    return *failure;
+            addBar();
+            position_ = measureEnd_;
+        }
+        closeOpenTies();
+        result_.end = sixteenths(position_);
+        return std::move(result_);
+    }
+
+private:
+    static Sixteenths sixteenths(double quarters) { return std::llround(quarters * 4); }
+
+    ParseError damaged(const pugi::xml_node& node, const std::string& what) const {
+        return ParseError{"a <" + std::string(node.name()) + "> of the score " + what,
+                          static_cast<std::size_t>(node.offset_debug())};
+    }
+
+    std::optional<double> durationOf(const pugi::xml_node& node) const {
+        if (!node.child("duration"))
+            return 0.0;
+        const std::optional<double> divisions = numberIn(node.child_value("duration"), 0, MaxDivisions * 1e3);
+        if (!divisions)
+            return std::nullopt;
+        return *divisions / divisions_ * Quarter;
+    }
+
+    std::optional<ParseError> advance(const pugi::xml_node& node, double by) {
+        position_ += by;
+        measureEnd_ = std::max(measureEnd_, position_);
+        if (sixteenths(position_) > MaxSongLength)
+            return damaged(node, "takes the song past the longest this program imports");
+        return std::nullopt;
+    }
+
+    std::optional<ParseError> readChild(const pugi::xml_node& child) {
+        const std::string_view name = child.name();
+        if (name == "attributes") {
+            if (child.child("divisions")) {
+                const std::optional<double> divisions =
+                    numberIn(child.child_value("divisions"), 1e-6, MaxDivisions);
+                if (!divisions)
+                    return damaged(child, "gives divisions that are not a positive number");
+                divisions_ = *divisions;
+            }
+            if (const pugi::xml_node key = child.child("key"); key && !result_.keyTonic) {
+                if (const std::optional<double> fifths =
+                        numberIn(key.child_value("fifths"), -MaxFifths, MaxFifths))
+                    result_.keyTonic = ((static_cast<int>(*fifths) * 7) % 12 + 12) % 12;
+            }
+        } else if (name == "note") {
+            return readNote(child);
+        } else if (name == "backup" || name == "forward") {
+            const std::optional<double> duration = durationOf(child);
+            if (!duration)
+                return damaged(child, "has a duration that is not a number");
+            if (name == "backup")
+                position_ = std::max(measureStart_, position_ - *duration);
+            else
+                return advance(child, *duration);
+        } else if (name == "direction" || name == "sound") {
+            const std::optional<double> tempo =
+                name == "sound" ? numberIn(child.attribute("tempo").value(), 0, 1e7) : tempoOf(child);
+            if (tempo)
+                result_.tempos.push_back({sixteenths(position_), *tempo});
+        }
+        return std::nullopt;
+    }
+
+    std::optional<ParseError> readNote(const pugi::xml_node& note) {
+        if (note.child("grace") || note.child("cue"))
+            return std::nullopt; // ornaments and cues take no time of their own
+        const std::optional<double> duration = durationOf(note);
+        if (!duration)
+            return damaged(note, "has a duration that is not a number");
+        const bool chord = note.child("chord");
+        const double onset = chord ? chordOnset_ : position_;
+        if (!chord) {
+            chordOnset_ = position_;
+            if (std::optional<ParseError> failure = advance(note, *duration))
+                return failure;
+        }
+        const std::string voice = note.child("voice") ? note.child_value("voice") : "1";
+        if (!firstVoice_)
+            firstVoice_ = voice;
+
+        const pugi::xml_node pitch = note.child("pitch");
+        if (!pitch)
+            return std::nullopt; // a rest, or an unpitched percussion note
+        const std::optional<int> midiPitch = midiPitchOf(pitch);
+        if (!midiPitch)
+            return damaged(note, "has a pitch that is not a step, alter and octave of a piano's range");
+        const bool continues = hasTie(note, "stop");
+        if (!continues)
+            ++result_.sourceNotes;
+        if (voice != *firstVoice_)
+            return std::nullopt;
+
+        const auto open = openTies_.find(*midiPitch);
+        const bool joined =
+            continues && open != openTies_.end() && sixteenths(open->second.end) == sixteenths(onset);
+        if (joined) {
+            open->second.end = onset + *duration;
+            TiedNote tied = open->second;
+            openTies_.erase(open);
+            if (hasTie(note, "start"))
+                openTies_[*midiPitch] = tied;
+            else
+                addNote(*midiPitch, tied.onset, tied.end);
+        } else {
+            if (open != openTies_.end()) {
+                addNote(*midiPitch, open->second.onset, open->second.end);
+                openTies_.erase(open);
+            }
+            if (hasTie(note, "start"))
+                openTies_[*midiPitch] = {onset, onset + *duration};
+            else
+                addNote(*midiPitch, onset, onset + *duration);
+        }
+        return std::nullopt;
+    }
+
+    void addNote(int midiPitch, double onset, double end) {
+        const Sixteenths start = sixteenths(onset);
+        result_.notes.push_back({midiPitch, start, std::max<Sixteenths>(1, sixteenths(end) - start)});
+    }
+
+    // A measure is a bar as long as its content; a new meter starts where that length changes.
+    void addBar() {
+        const Sixteenths start = sixteenths(measureStart_), length = sixteenths(measureEnd_) - start;
+        if (length <= 0)
+            return;
+        MeterChange& current = result_.meters.back();
+        if (current.barLength == length && (start - current.start) % length == 0)
+            return;
+        if (current.start == start)
+            current.barLength = length;
+        else
+            result_.meters.push_back({start, length});
+    }
+
+    // Ties left open at the end of the part end where they are.
+    void closeOpenTies() {
+        for (const auto& [pitch, tied] : openTies_)
+            addNote(pitch, tied.onset, tied.end);
+        openTies_.clear();
+    }
+
+    struct TiedNote {
+        double onset, end;
+    };
+
+    MusicXmlPart result_;
+    double divisions_ = 1;
+    double position_ = 0, measureStart_ = 0, measureEnd_ = 0, chordOnset_ = 0;
+    std::optional<std::string> firstVoice_;
+    std::map<int, TiedNote> openTies_;
+};
+
+} // namespace
+
+ParseResult<MusicXmlPart> readMusicXmlPart(const pugi::xml_node& part) { return Walk().run(part); }
+
+} // namespace kelvane

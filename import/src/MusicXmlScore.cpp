@@ -1,0 +1,110 @@
+#include "kelvane/import/MusicXmlScore.h"
+
+#include "MusicXmlPart.h"
+#include "kelvane/import/MelodyPicker.h"
+#include "kelvane/import/TempoMarks.h"
+#include "kelvane/import/XmlShape.h"
+
+#include <pugixml.hpp>
+
+namespace kelvane {
+namespace {
+
+constexpr std::size_t RootSearchBytes = 64 * 1024;
+
+std::vector<pugi::xml_node> partsOf(const pugi::xml_document& document) {
+    std::vector<pugi::xml_node> parts;
+    for (const pugi::xml_node& part : document.child("score-partwise").children("part"))
+        parts.push_back(part);
+    return parts;
+}
+
+std::string partName(const pugi::xml_document& document, const pugi::xml_node& part) {
+    const pugi::xml_node entry =
+        document.child("score-partwise")
+            .child("part-list")
+            .find_child_by_attribute("score-part", "id", part.attribute("id").value());
+    return entry.child_value("part-name");
+}
+
+ImportError unreadable(const ParseError& error) { return {ImportError::Kind::Unreadable, error.sentence()}; }
+
+} // namespace
+
+MusicXmlScore::MusicXmlScore() : document_(std::make_unique<pugi::xml_document>()) {}
+MusicXmlScore::MusicXmlScore(MusicXmlScore&&) noexcept = default;
+MusicXmlScore& MusicXmlScore::operator=(MusicXmlScore&&) noexcept = default;
+MusicXmlScore::~MusicXmlScore() = default;
+
+bool MusicXmlScore::looksLikeMusicXml(std::string_view text) {
+    const std::string_view start = text.substr(0, RootSearchBytes);
+    return start.find("<score-partwise") != std::string_view::npos ||
+           start.find("<score-timewise") != std::string_view::npos;
+}
+
+ParseResult<MusicXmlScore> MusicXmlScore::parse(std::string xml) {
+    if (std::optional<ParseError> shape = checkXmlShape(xml))
+        return *shape;
+    MusicXmlScore score;
+    score.text_ = std::move(xml);
+    // Parsed in place: the tree points into the text instead of copying it. Entities other than the
+    // five predefined ones are never expanded, so the text cannot grow while it is parsed.
+    const pugi::xml_parse_result parsed =
+        score.document_->load_buffer_inplace(score.text_.data(), score.text_.size(), pugi::parse_default);
+    if (!parsed)
+        return ParseError{std::string("the XML is not well-formed: ") + parsed.description(),
+                          static_cast<std::size_t>(parsed.offset)};
+    if (score.document_->child("score-timewise"))
+        return ParseError{"timewise MusicXML scores cannot be imported; export the score partwise",
+                          std::nullopt};
+    if (!score.document_->child("score-partwise"))
+        return ParseError{"the XML is not a MusicXML score", std::nullopt};
+    return score;
+}
+
+std::vector<SongPart> MusicXmlScore::parts() const {
+    std::vector<SongPart> listed;
+    const std::vector<pugi::xml_node> parts = partsOf(*document_);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        ParseResult<MusicXmlPart> read = readMusicXmlPart(parts[i]);
+        const MusicXmlPart* part = std::get_if<MusicXmlPart>(&read);
+        listed.push_back({static_cast<int>(i + 1), "part", partName(*document_, parts[i]),
+                          part ? part->sourceNotes : 0, false});
+    }
+    return listed;
+}
+
+std::variant<Melody, ImportError> MusicXmlScore::melody(std::optional<int> partNumber) const {
+    const std::vector<pugi::xml_node> parts = partsOf(*document_);
+    const int number = partNumber.value_or(1);
+    if (number < 1 || static_cast<std::size_t>(number) > parts.size())
+        return ImportError{partNumber ? ImportError::Kind::Unreadable : ImportError::Kind::NothingImportable,
+                           "There is no part " + std::to_string(number) + ": the score has " +
+                               std::to_string(parts.size()) + " parts."};
+    ParseResult<MusicXmlPart> read = readMusicXmlPart(parts[number - 1]);
+    if (const ParseError* error = std::get_if<ParseError>(&read))
+        return unreadable(*error);
+    MusicXmlPart& part = std::get<MusicXmlPart>(read);
+
+    Melody melody;
+    const std::string name = partName(*document_, parts[number - 1]);
+    melody.source = "part " + std::to_string(number) + (name.empty() ? "" : " (" + name + ")");
+    if (part.notes.empty())
+        return ImportError{ImportError::Kind::NothingImportable, "The " + melody.source + " has no notes."};
+    melody.keyTonic = part.keyTonic;
+    melody.meters = std::move(part.meters);
+    melody.end = part.end;
+    pickMelody(std::move(part.notes), melody);
+
+    // Tempo marks often stand in the top part only.
+    std::vector<TempoMark> tempos = std::move(part.tempos);
+    for (std::size_t i = 0; i < parts.size() && tempos.empty(); ++i) {
+        ParseResult<MusicXmlPart> other = readMusicXmlPart(parts[i]);
+        if (MusicXmlPart* read = std::get_if<MusicXmlPart>(&other))
+            tempos = std::move(read->tempos);
+    }
+    applyTempoMarks(std::move(tempos), melody);
+    return melody;
+}
+
+} // namespace kelvane

@@ -1,0 +1,174 @@
+#include "kelvane/import/SongImport.h"
+
+#include "kelvane/encoding/NoteCodeBuffer.h"
+#include "kelvane/import/MidiFile.h"
+#include "kelvane/import/MidiMelody.h"
+#include "kelvane/import/MusicXmlScore.h"
+#include "kelvane/import/MxlArchive.h"
+#include "kelvane/import/NotationWriter.h"
+#include "kelvane/import/RtttlReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <span>
+
+namespace kelvane {
+namespace {
+
+using SongSource = std::variant<MidiFile, MusicXmlScore, RtttlSong>;
+
+constexpr std::size_t ReadChunkBytes = 1 << 16;
+constexpr std::array<const char*, 12> KeyNames{"C",  "Db", "D",  "Eb", "E",  "F",
+                                               "F#", "G",  "Ab", "A",  "Bb", "B"};
+
+ImportError unreadable(std::string message) { return {ImportError::Kind::Unreadable, std::move(message)}; }
+
+std::variant<std::string, ImportError> readBounded(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return unreadable(std::string("The file cannot be opened: ") + std::strerror(errno) + ".");
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        close(fd);
+        return unreadable("It is a folder, not a file.");
+    }
+    std::string content;
+    std::array<char, ReadChunkBytes> chunk;
+    for (;;) {
+        const ssize_t got = read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            close(fd);
+            return unreadable(std::string("The file cannot be read: ") + std::strerror(error) + ".");
+        }
+        if (got == 0)
+            break;
+        if (content.size() + static_cast<std::size_t>(got) > MaxSongFileBytes) {
+            close(fd);
+            return unreadable("The file is larger than " + std::to_string(MaxSongFileBytes >> 20) +
+                              " MiB, more than any song this program imports.");
+        }
+        content.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return content;
+}
+
+template <typename T>
+std::variant<SongSource, ImportError> sourceFrom(ParseResult<T> read, const char* format) {
+    if (const ParseError* error = std::get_if<ParseError>(&read))
+        return unreadable("The " + std::string(format) + " cannot be read: " + error->sentence());
+    return SongSource(std::move(std::get<T>(read)));
+}
+
+// Reads the file with the reader its content calls for.
+std::variant<SongSource, ImportError> load(const std::string& path) {
+    std::variant<std::string, ImportError> read = readBounded(path);
+    if (ImportError* error = std::get_if<ImportError>(&read))
+        return *error;
+    std::string& content = std::get<std::string>(read);
+    const auto bytes = std::as_bytes(std::span(content));
+    const std::span<const std::uint8_t> unsignedBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                      bytes.size());
+    if (looksLikeMidi(unsignedBytes))
+        return sourceFrom(readMidiFile(unsignedBytes), "MIDI file");
+    if (looksLikeZip(unsignedBytes)) {
+        ParseResult<std::string> unpacked = unpackMxlScore(unsignedBytes);
+        if (const ParseError* error = std::get_if<ParseError>(&unpacked))
+            return unreadable("The compressed MusicXML file cannot be read: " + error->sentence());
+        return sourceFrom(MusicXmlScore::parse(std::move(std::get<std::string>(unpacked))),
+                          "compressed MusicXML file");
+    }
+    if (MusicXmlScore::looksLikeMusicXml(content))
+        return sourceFrom(MusicXmlScore::parse(std::move(content)), "MusicXML file");
+    if (looksLikeRtttl(content))
+        return sourceFrom(readRtttl(content), "ringtone");
+    return ImportError{ImportError::Kind::NotASong,
+                       "The file is neither a MIDI file, a MusicXML score nor an RTTTL ringtone."};
+}
+
+std::variant<Melody, ImportError> melodyOf(const SongSource& source, std::optional<int> track) {
+    if (const MidiFile* midi = std::get_if<MidiFile>(&source))
+        return midiMelody(*midi, track);
+    if (const MusicXmlScore* score = std::get_if<MusicXmlScore>(&source))
+        return score->melody(track);
+    const RtttlSong& ringtone = std::get<RtttlSong>(source);
+    if (track && *track != 1)
+        return unreadable("A ringtone has one melody: there is no track " + std::to_string(*track) + ".");
+    if (ringtone.melody.notes.empty())
+        return ImportError{ImportError::Kind::NothingImportable, "The ringtone has no notes."};
+    Melody melody = ringtone.melody;
+    melody.source = "ringtone \"" + ringtone.name + "\"";
+    return melody;
+}
+
+std::string milliseconds(double seconds) {
+    const double ms = seconds * 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, ms < 10 ? "%.1f ms" : "%.0f ms", ms);
+    return text;
+}
+
+std::vector<std::string> reportOf(const Melody& melody, const WrittenNotation& written) {
+    std::vector<std::string> report;
+    report.push_back("melody from " + melody.source);
+    report.push_back("key " + std::string(KeyNames[static_cast<std::size_t>(written.key)]) + " major, " +
+                     (melody.keyTonic ? "from the key signature" : "estimated from the notes"));
+    if (written.notes > static_cast<int>(NoteCodeBuffer::MaxNotes))
+        report.push_back("warning: " + std::to_string(written.notes) + " notes, more than the " +
+                         std::to_string(NoteCodeBuffer::MaxNotes) +
+                         " a tune may have: the encoder will refuse it");
+    else
+        report.push_back("notes: " + std::to_string(written.notes) + " of at most " +
+                         std::to_string(NoteCodeBuffer::MaxNotes));
+    report.push_back("notes dropped (chords, overlaps): " + std::to_string(melody.droppedNotes));
+    report.push_back("notes moved by an octave: " + std::to_string(written.movedNotes));
+    std::string rests = "rests not kept exactly: " + std::to_string(written.inexactRests);
+    if (written.inexactRests > 0)
+        rests += ", worst sounding-time error " + milliseconds(written.worstRestErrorSeconds);
+    report.push_back(rests);
+    report.push_back("tempo changes not followed: " + std::to_string(melody.tempoChangesIgnored));
+    if (written.speedLimited)
+        report.push_back("warning: the tempo " + std::to_string(melody.tempoQpm) +
+                         " is outside the player's speeds: speed " + std::to_string(written.speed) +
+                         " instead");
+    return report;
+}
+
+} // namespace
+
+std::variant<ImportedSong, ImportError> importSongFile(const std::string& path, std::optional<int> track) {
+    std::variant<SongSource, ImportError> source = load(path);
+    if (ImportError* error = std::get_if<ImportError>(&source))
+        return *error;
+    std::variant<Melody, ImportError> picked = melodyOf(std::get<SongSource>(source), track);
+    if (ImportError* error = std::get_if<ImportError>(&picked))
+        return *error;
+    const Melody& melody = std::get<Melody>(picked);
+    WrittenNotation written = writeNotation(melody);
+    return ImportedSong{std::move(written.text), written.key, written.octave, written.speed,
+                        reportOf(melody, written)};
+}
+
+std::variant<std::vector<SongPart>, ImportError> listSongFile(const std::string& path) {
+    std::variant<SongSource, ImportError> source = load(path);
+    if (ImportError* error = std::get_if<ImportError>(&source))
+        return *error;
+    const SongSource& song = std::get<SongSource>(source);
+    if (const MidiFile* midi = std::get_if<MidiFile>(&song))
+        return midiVoices(*midi);
+    if (const MusicXmlScore* score = std::get_if<MusicXmlScore>(&song))
+        return score->parts();
+    const RtttlSong& ringtone = std::get<RtttlSong>(song);
+    return std::vector<SongPart>{{1, "track", ringtone.name, ringtone.sourceNotes, false}};
+}
+
+} // namespace kelvane

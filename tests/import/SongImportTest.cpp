@@ -1,0 +1,278 @@
+#include "MidiBytes.h"
+#include "SongFixtures.h"
+#include "SoundedTune.h"
+
+#include "kelvane/import/SongImport.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvane;
+using kelvane::testing::MidiBytes;
+using kelvane::testing::TemporaryFile;
+
+namespace {
+
+constexpr int F3 = 53, F4 = 65, G4 = 67, A4 = 69, Bb4 = 70, B4 = 71, C5 = 72, D5 = 74;
+
+ImportedSong imported(const std::string& content, std::optional<int> track = std::nullopt) {
+    const TemporaryFile file(content);
+    auto result = importSongFile(file.path(), track);
+    if (const ImportError* error = std::get_if<ImportError>(&result))
+        ADD_FAILURE() << "import failed: " << error->message;
+    return std::get_if<ImportedSong>(&result) ? std::get<ImportedSong>(result) : ImportedSong{};
+}
+
+ImportError refused(const std::string& content, std::optional<int> track = std::nullopt) {
+    const TemporaryFile file(content);
+    auto result = importSongFile(file.path(), track);
+    if (std::holds_alternative<ImportedSong>(result))
+        ADD_FAILURE() << "imported:\n" << std::get<ImportedSong>(result).notation;
+    return std::get_if<ImportError>(&result) ? std::get<ImportError>(result) : ImportError{};
+}
+
+std::vector<SongPart> listed(const std::string& content) {
+    const TemporaryFile file(content);
+    auto result = listSongFile(file.path());
+    return std::holds_alternative<ImportError>(result) ? std::vector<SongPart>{}
+                                                       : std::get<std::vector<SongPart>>(result);
+}
+
+struct Heard {
+    long onset;
+    int midiPitch;
+    friend bool operator==(const Heard&, const Heard&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Heard& heard) {
+    return out << "{" << heard.onset << ", " << heard.midiPitch << "}";
+}
+
+// What the player sounds with the song's own Play settings, onsets from its first note.
+std::vector<Heard> heard(const ImportedSong& song) {
+    std::vector<Heard> notes;
+    for (const auto& note :
+         kelvane::testing::soundedNotes(song.notation, song.key, song.octave, song.speed)) {
+        EXPECT_LT(std::abs(note.centsOff), 17); // 1% in frequency
+        notes.push_back(Heard{note.onset, note.midiPitch});
+    }
+    return notes;
+}
+
+bool reports(const ImportedSong& song, const std::string& line) {
+    return std::find(song.report.begin(), song.report.end(), line) != song.report.end();
+}
+
+TEST(MidiImport, TwoTrackFileGivesTheMelodyTracksTopNotesInItsKeyAndFirstTempo) {
+    const ImportedSong song = imported(kelvane::testing::twoTrackMidi());
+    EXPECT_EQ(heard(song), (std::vector<Heard>{{0, G4}, {4, D5}, {8, A4}, {10, B4}, {12, C5}}));
+    // G major, 3/4: G is 1; the half note and the quarter rest fill a bar as a staccato dotted half.
+    EXPECT_EQ(song.notation, " 1, 5, 2_, 3_,| 4, -, (.), 0,|\n");
+    EXPECT_EQ(song.key, 7);
+    EXPECT_EQ(song.octave, 2);
+    EXPECT_EQ(song.speed, 100);
+    EXPECT_TRUE(reports(song, "melody from track 2 (Melody)"));
+    EXPECT_TRUE(reports(song, "notes dropped (chords, overlaps): 2"));
+    EXPECT_TRUE(reports(song, "tempo changes not followed: 1"));
+    // A dotted half staccato sounds 6 sixteenths for the source's 8: two sixteenths at 100 a minute.
+    EXPECT_TRUE(reports(song, "rests not kept exactly: 1, worst sounding-time error 300 ms"));
+}
+
+TEST(MidiImport, TracksAndChannelsAreListedFromOneWithTheirNotes) {
+    const std::vector<SongPart> tracks = listed(kelvane::testing::twoTrackMidi());
+    ASSERT_EQ(tracks.size(), 2u);
+    EXPECT_EQ(tracks[0].name, "Drums");
+    EXPECT_EQ(tracks[0].notes, 12);
+    EXPECT_TRUE(tracks[0].percussion);
+    EXPECT_EQ(tracks[1].name, "Melody");
+    EXPECT_EQ(tracks[1].notes, 7);
+
+    const std::vector<SongPart> channels = listed(kelvane::testing::oneTrackMidi());
+    ASSERT_EQ(channels.size(), 16u);
+    EXPECT_EQ(channels[0].kind, "channel");
+    EXPECT_EQ(channels[0].notes, 7);
+    EXPECT_EQ(channels[1].notes, 0);
+    EXPECT_EQ(channels[9].notes, 3);
+    EXPECT_TRUE(channels[9].percussion);
+}
+
+TEST(MidiImport, FormatZeroTakesTheBusiestChannelAndPercussionOnlyWhenChosen) {
+    const ImportedSong song = imported(kelvane::testing::oneTrackMidi());
+    EXPECT_EQ(heard(song), (std::vector<Heard>{{0, G4}, {4, D5}, {8, A4}, {10, B4}, {12, C5}}));
+    EXPECT_TRUE(reports(song, "melody from channel 1"));
+
+    // C2 lies below the lowest register in G major: each of the twelve strokes is moved up.
+    const ImportedSong drums = imported(kelvane::testing::twoTrackMidi(), 1);
+    EXPECT_TRUE(reports(drums, "melody from track 1 (Drums)"));
+    EXPECT_TRUE(reports(drums, "notes moved by an octave: 12"));
+    EXPECT_EQ(refused(kelvane::testing::twoTrackMidi(), 3).kind, ImportError::Kind::Unreadable);
+
+    MidiBytes onlyDrums;
+    onlyDrums.header(1, 1, 96).track().noteOn(0, 9, 36).noteOff(48, 9, 36).endTrack();
+    EXPECT_EQ(refused(onlyDrums.bytes()).kind, ImportError::Kind::NothingImportable);
+}
+
+TEST(MidiImport, SmpteTimeRunningStatusAndVelocityZeroOffs) {
+    // 25 frames of 40 ticks: 1000 ticks a second; at the default 120 a minute a quarter is 500 ticks.
+    MidiBytes midi;
+    midi.header(0, 1, 0xE728).track().event(0, {0x90, C5, 90}).event(500, {C5, 0}).event(0, {D5, 90});
+    midi.event(250, {D5, 0}).event(250, {C5, 90}).event(500, {C5, 0}).endTrack();
+    const ImportedSong song = imported(midi.bytes());
+    EXPECT_EQ(heard(song), (std::vector<Heard>{{0, C5}, {4, D5}, {8, C5}}));
+    EXPECT_EQ(song.speed, 120);
+}
+
+TEST(MusicXmlImport, KeySignatureTiesChordsAndTheFirstVoice) {
+    const ImportedSong song = imported(kelvane::testing::tiedScoreXml());
+    EXPECT_EQ(heard(song), (std::vector<Heard>{{0, F4}, {4, C5}, {8, C5}, {20, Bb4}, {24, A4}}));
+    // F major: F is 1, B flat is 4; the tied C is one note cut at the bar line.
+    EXPECT_EQ(song.notation, " 1, 5, 5, -, ~,| 5, 4, 3, -,|\n");
+    EXPECT_EQ(song.key, 5);
+    EXPECT_EQ(song.speed, 90);
+    EXPECT_TRUE(reports(song, "key F major, from the key signature"));
+    EXPECT_TRUE(reports(song, "notes dropped (chords, overlaps): 1"));
+
+    const ImportedSong bass = imported(kelvane::testing::tiedScoreXml(), 2);
+    EXPECT_EQ(heard(bass), (std::vector<Heard>{{0, F3}}));
+    // F3 whole and a whole rest: the rest is folded in, the value tied over the bar line.
+    EXPECT_EQ(bass.notation, " 1, -, -, ~,| 1, -, -, 0,|\n");
+}
+
+TEST(MusicXmlImport, PartsAreListedWithNamesAndNotes) {
+    const std::vector<SongPart> parts = listed(kelvane::testing::tiedScoreXml());
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].name, "Voice");
+    EXPECT_EQ(parts[0].notes, 7); // both voices, the tied C counted once
+    EXPECT_EQ(parts[1].name, "Bass");
+    EXPECT_EQ(parts[1].notes, 1);
+}
+
+TEST(MusicXmlImport, CompressedScoreReadsAsThePlainOne) {
+    const ImportedSong plain = imported(kelvane::testing::tiedScoreXml());
+    const ImportedSong packed = imported(kelvane::testing::tiedScoreMxl());
+    EXPECT_EQ(packed.notation, plain.notation);
+    EXPECT_EQ(packed.key, plain.key);
+    EXPECT_EQ(packed.speed, plain.speed);
+}
+
+TEST(MusicXmlImport, SixEightAtDottedQuarterFiftyIsSpeedSeventyFive) {
+    const ImportedSong song = imported(kelvane::testing::sixEightScoreXml());
+    EXPECT_EQ(song.speed, 75);
+    EXPECT_EQ(song.notation, " 1_, 2_, 3_, 4_, 5_, 6_,|\n"); // one bar of twelve sixteenths
+}
+
+TEST(RtttlImport, BothDotPlacesReadAlikeInScientificOctaves) {
+    const ImportedSong before = imported("Scale:d=8,o=5,b=120:c.6,16d6,e.6,16f6,4g6\n");
+    const ImportedSong after = imported("Scale:d=8,o=5,b=120:c6.,16d6,e6.,16f6,4g6\n");
+    const int C6 = 84, D6 = 86, E6 = 88, F6 = 89, G6 = 91;
+    EXPECT_EQ(heard(before), (std::vector<Heard>{{0, C6}, {3, D6}, {4, E6}, {7, F6}, {8, G6}}));
+    EXPECT_EQ(after.notation, before.notation);
+    EXPECT_EQ(before.speed, 120);
+}
+
+TEST(RtttlImport, DefaultsAndRests) {
+    // No settings: quarter notes, octave 6, 63 beats a minute. The eighth rest is folded into the
+    // eighth before it, which then sounds exactly an eighth as a staccato quarter.
+    const ImportedSong song = imported("Defaults::c,8e,8p,g");
+    const int C6 = 84, E6 = 88, G6 = 91;
+    EXPECT_EQ(heard(song), (std::vector<Heard>{{0, C6}, {4, E6}, {8, G6}}));
+    EXPECT_EQ(song.speed, 63);
+    EXPECT_TRUE(reports(song, "rests not kept exactly: 0"));
+
+    const ImportedSong a440 = imported("A:d=4,o=4,b=100:a");
+    EXPECT_EQ(heard(a440), (std::vector<Heard>{{0, A4}}));
+    EXPECT_EQ(refused("Silence:d=4,o=5,b=100:p,p").kind, ImportError::Kind::NothingImportable);
+}
+
+TEST(SongImport, TextThatIsNoSongIsLeftToBeOpenedAsText) {
+    for (const std::string text : {" 1, 2, 3, 4,|\r\n", "", "<html><body>score</body></html>", "name: value"})
+        EXPECT_EQ(refused(text).kind, ImportError::Kind::NotASong) << text;
+}
+
+struct Damage {
+    const char* what;
+    std::string content;
+    const char* saying;
+};
+
+std::string midiHeaderThen(std::initializer_list<int> bytes, int format = 1, int division = 96) {
+    return MidiBytes().header(format, 1, division).raw(bytes).bytes();
+}
+
+std::string deflatedZeros(std::size_t size) {
+    return kelvane::testing::zipOf({{"score.xml", std::string(size, '\0')}});
+}
+
+std::string manyEntries(int count) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back({"part" + std::to_string(i) + ".xml", "<a/>"});
+    return kelvane::testing::zipOf(entries);
+}
+
+std::string xmlWith(const std::string& measureContent) {
+    return "<score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\"><measure>"
+           "<attributes><divisions>1</divisions></attributes>" +
+           measureContent + "</measure></part></score-partwise>";
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// Damaged and hostile files: each is refused as unreadable with a message that says why.
+TEST(SongImport, DamagedFilesOfEachFormatAreRefusedWithTheReason) {
+    const std::string mxl = kelvane::testing::tiedScoreMxl();
+    const Damage damages[] = {
+        {"MIDI header cut short", std::string("MThd\0\0\0\6\0\1", 10), "cut short"},
+        {"MIDI chunk of absurd length", midiHeaderThen({'M', 'T', 'r', 'k', 0xFF, 0xFF, 0xFF, 0xF0, 0, 0x90}),
+         "claims 4294967280 bytes"},
+        {"MIDI event cut short", midiHeaderThen({'M', 'T', 'r', 'k', 0, 0, 0, 3, 0, 0x90, 60}),
+         "inside a channel"},
+        {"MIDI meta longer than its track",
+         midiHeaderThen({'M', 'T', 'r', 'k', 0, 0, 0, 5, 0, 0xFF, 1, 0x7F, 'a'}), "meta event"},
+        {"MIDI data without a status", midiHeaderThen({'M', 'T', 'r', 'k', 0, 0, 0, 3, 0, 60, 64}),
+         "data byte"},
+        {"MIDI delta time of five bytes",
+         midiHeaderThen({'M', 'T', 'r', 'k', 0, 0, 0, 5, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), "delta time"},
+        {"MIDI format 2", midiHeaderThen({}, 2), "format 2"},
+        {"MIDI without ticks a beat", midiHeaderThen({}, 1, 0), "ticks"},
+        {"MIDI note after nine hours",
+         midiHeaderThen(
+             {'M', 'T', 'r', 'k', 0, 0, 0, 11, 0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 64, 0, 0x80, 60, 0}),
+         "lasts longer"},
+        {"XML nested deeply", "<score-partwise>" + repeated("<a>", 100000), "nests"},
+        {"XML of too many elements", "<score-partwise>" + repeated("<a/>", 600000), "more than"},
+        {"XML of too many attributes", "<score-partwise><a " + repeated("b=\"\" ", 1100000) + "/>",
+         "attributes"},
+        {"XML not well-formed", "<score-partwise><part-list></score-partwise>", "not well-formed"},
+        {"MusicXML pitch out of range",
+         xmlWith("<note><pitch><step>C</step><octave>9999</octave></pitch><duration>1</duration></note>"),
+         "pitch"},
+        {"MusicXML duration not a number",
+         xmlWith("<note><pitch><step>C</step><octave>4</octave></pitch><duration>nan</duration></note>"),
+         "duration"},
+        {"MusicXML duration of years",
+         xmlWith("<note><pitch><step>C</step><octave>4</octave></pitch><duration>1e9</duration></note>"),
+         "longest"},
+        {"MusicXML timewise", "<score-timewise><part-list/></score-timewise>", "export the score partwise"},
+        {"mxl zip bomb", deflatedZeros(std::size_t{40} << 20), "unpacks to"},
+        {"mxl of too many entries", manyEntries(1001), "more than 1000 entries"},
+        {"mxl cut in half", mxl.substr(0, mxl.size() / 2), "not a readable zip"},
+        {"zip without a score", kelvane::testing::zipOf({{"readme.txt", "hello"}}), "no MusicXML score"},
+        {"RTTTL unknown note", "Bad:d=4,o=5,b=100:c,zz,e", "is not a ringtone note"},
+        {"RTTTL duration of three", "Bad:d=3,o=5,b=100:c", "out of range"},
+        {"RTTTL of endless rests", "Long:d=1,o=5,b=100:" + repeated("p,", 20000), "lasts longer"},
+    };
+    for (const Damage& damage : damages) {
+        const ImportError error = refused(damage.content);
+        EXPECT_EQ(error.kind, ImportError::Kind::Unreadable) << damage.what;
+        EXPECT_NE(error.message.find(damage.saying), std::string::npos)
+            << damage.what << ": " << error.message;
+        EXPECT_EQ(error.message.back(), '.') << damage.what;
+    }
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelvane::testing {
+
+// A note as the player sounds it, legato pieces of one pitch joined, in the source's terms.
+struct SoundedNote {
+    long onset = 0;      // sixteenths from the first note, from the player's own timing
+    int midiPitch = 0;   // the equal-tempered pitch nearest to the player's frequency
+    double centsOff = 0; // how far the frequency lies from that pitch
+};
+
+// Encodes the notation and times it with the player's model at the given Play settings.
+// Throws when the notation does not encode.
+std::vector<SoundedNote> soundedNotes(const std::string& notation, int key, int octave, int speed);
+
+// The exact frequency of a MIDI pitch in equal temperament, A4 = 440 Hz.
+double equalTemperedHz(int midiPitch);
+
+} // namespace kelvane::testing
