@@ -1,29 +1,65 @@
 #include "EncodeOptions.h"
 
-#include <algorithm>
+#include "TerminalQuoting.h"
+
+#include <getopt.h>
+
 #include <charconv>
+#include <iterator>
 
 namespace kelvane::cli {
 
-std::string_view encodeUsage() {
-    return "Usage: kelvane-encode [--decimal] [--wav OUT.wav [--key K] [--octave O] [--speed S] [--crystal "
-           "HZ]] "
-           "[FILE]\n"
+std::string encodeUsage() {
+    return "Usage: kelvane-encode [--decimal] [--wav=OUT.wav [--key=K] [--octave=O] [--speed=S] [--crystal=HZ]]\n"
+           "       [FILE]\n"
            "Turn a tune in numbered notation into the C array that the Tonbrek player plays.\n"
-           "Reads FILE, or standard input when FILE is absent or '-'.\n"
+           "Reads FILE, or standard input when FILE is absent or '-'; at most " +
+           std::to_string(EncodeInputLimit >> 20) +
+           " MiB.\n"
            "\n"
            "  --decimal     print the bytes in decimal instead of hexadecimal\n"
-           "  --wav OUT     also write the tune as the player sounds it, as a WAV file\n"
-           "  --key K       with --wav: semitones up, 0 to 11 (default 0)\n"
-           "  --octave O    with --wav: 1 an octave down, 2 as written, 3 an octave up (default 2)\n"
-           "  --speed S     with --wav: quarter notes a minute, 1 to 1200 (default 120)\n"
-           "  --crystal HZ  with --wav: the board's crystal, 6000000 to 24000000 (default 12000000)\n"
+           "  --wav=OUT     also write the tune as the player sounds it, as a WAV file;\n"
+           "                OUT is replaced only once it is written whole\n"
+           "  --key=K       with --wav: semitones up, 0 to 11 (default 0)\n"
+           "  --octave=O    with --wav: 1 an octave down, 2 as written, 3 an octave up (default 2)\n"
+           "  --speed=S     with --wav: quarter notes a minute, 1 to " +
+           std::to_string(preview::PlayOptions::MaxSpeed) +
+           " (default 120)\n"
+           "  --crystal=HZ  with --wav: the board's crystal in hertz, " +
+           std::to_string(preview::PlayOptions::MinCrystalHz) + " to " +
+           std::to_string(preview::PlayOptions::MaxCrystalHz) + " (default " +
+           std::to_string(preview::PlayOptions::DefaultCrystalHz) +
+           ")\n"
            "  --help        show this help and exit\n"
+           "  --version     show the version and exit\n"
            "\n"
-           "Exit status: 0 converted, 1 illegal notation, 2 misuse or unreadable input.\n";
+           "Exit status:\n"
+           "  0  converted\n"
+           "  1  illegal notation, or more notes than the player holds\n"
+           "  2  misuse, input that cannot be read (missing, unreadable, too large),\n"
+           "     or a tune too long for a WAV file\n"
+           "  3  output that cannot be written (standard output or the WAV file)\n";
 }
 
 namespace {
+
+// Values above any character, so that getopt_long never mistakes them for short options.
+enum OptionId { Decimal = 256, Wav, Key, Octave, Speed, Crystal, Help, Version };
+
+constexpr option LongOptions[] = {
+    {"decimal", no_argument, nullptr, Decimal},   {"wav", required_argument, nullptr, Wav},
+    {"key", required_argument, nullptr, Key},     {"octave", required_argument, nullptr, Octave},
+    {"speed", required_argument, nullptr, Speed}, {"help", no_argument, nullptr, Help},
+    {"crystal", required_argument, nullptr, Crystal}, {"version", no_argument, nullptr, Version},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string nameOf(int id) {
+    for (const option& o : LongOptions)
+        if (o.name && o.val == id)
+            return std::string("--") + o.name;
+    return std::string("-") + static_cast<char>(id);
+}
 
 // A whole number from first to last, or nothing.
 std::optional<int> numberIn(std::string_view text, int first, int last) {
@@ -34,52 +70,71 @@ std::optional<int> numberIn(std::string_view text, int first, int last) {
     return value;
 }
 
+std::optional<UsageError> setNumber(int id, std::string_view text, int first, int last, int& value) {
+    const std::optional<int> number = numberIn(text, first, last);
+    if (!number)
+        return UsageError{nameOf(id) + " takes a whole number from " + std::to_string(first) + " to " +
+                          std::to_string(last) + ", not " + terminalQuoted(text)};
+    value = *number;
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<UsageError> parseEncodeOptions(std::span<const std::string_view> args, EncodeOptions& options) {
-    struct Setting {
-        std::string_view name;
-        int first, last;
-        int* value;
-    };
-    const Setting settings[] = {
-        {"--key", 0, preview::PlayOptions::MaxKey, &options.play.key},
-        {"--octave", preview::PlayOptions::MinOctave, preview::PlayOptions::MaxOctave, &options.play.octave},
-        {"--speed", 1, preview::PlayOptions::MaxSpeed, &options.play.speed},
-        {"--crystal", preview::PlayOptions::MinCrystalHz, preview::PlayOptions::MaxCrystalHz,
-         &options.play.crystalHz},
-    };
-    bool optionsEnded = false, playSet = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const auto setting = std::find_if(std::begin(settings), std::end(settings),
-                                          [arg](const Setting& s) { return s.name == arg; });
-        if (!optionsEnded && (arg == "--wav" || setting != std::end(settings)) && i + 1 == args.size()) {
-            return UsageError{"option '" + std::string(arg) + "' needs a value"};
-        } else if (!optionsEnded && arg == "--wav") {
-            options.wav = std::string(args[++i]);
-        } else if (!optionsEnded && setting != std::end(settings)) {
-            const std::optional<int> value = numberIn(args[++i], setting->first, setting->last);
-            if (!value)
-                return UsageError{std::string(arg) + " takes a whole number from " +
-                                  std::to_string(setting->first) + " to " + std::to_string(setting->last) +
-                                  ", not '" + std::string(args[i]) + "'"};
-            *setting->value = *value;
-            playSet = true;
-        } else if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg == "--help") {
-            options.help = true;
-        } else if (!optionsEnded && arg == "--decimal") {
+std::optional<UsageError> parseEncodeOptions(int argc, char** argv, EncodeOptions& options) {
+    using preview::PlayOptions;
+    bool playSet = false;
+    opterr = 0; // the messages below name the option as it was written
+    for (int id; (id = getopt_long(argc, argv, ":", LongOptions, nullptr)) != -1;) {
+        std::optional<UsageError> misuse;
+        switch (id) {
+        case Decimal:
             options.decimal = true;
-        } else if (!optionsEnded && arg.size() > 1 && arg.starts_with('-')) {
-            return UsageError{"unknown option '" + std::string(arg) + "'"};
-        } else if (options.file) {
-            return UsageError{"more than one input file ('" + *options.file + "' and '" + std::string(arg) +
-                              "')"};
-        } else {
-            options.file = std::string(arg);
+            break;
+        case Help:
+            options.help = true;
+            break;
+        case Version:
+            options.version = true;
+            break;
+        case Wav:
+            if (*optarg == '\0')
+                return UsageError{"--wav needs a file name"};
+            options.wav = optarg;
+            break;
+        case Key:
+            misuse = setNumber(id, optarg, 0, PlayOptions::MaxKey, options.play.key);
+            playSet = true;
+            break;
+        case Octave:
+            misuse =
+                setNumber(id, optarg, PlayOptions::MinOctave, PlayOptions::MaxOctave, options.play.octave);
+            playSet = true;
+            break;
+        case Speed:
+            misuse = setNumber(id, optarg, 1, PlayOptions::MaxSpeed, options.play.speed);
+            playSet = true;
+            break;
+        case Crystal:
+            misuse = setNumber(id, optarg, PlayOptions::MinCrystalHz, PlayOptions::MaxCrystalHz,
+                               options.play.crystalHz);
+            playSet = true;
+            break;
+        case ':':
+            return UsageError{"option " + terminalQuoted(nameOf(optopt)) + " needs a value"};
+        default: // '?': an unknown option, an ambiguous abbreviation, or a value given to a flag
+            if (optopt >= Decimal)
+                return UsageError{"option " + terminalQuoted(nameOf(optopt)) + " takes no value"};
+            return UsageError{"unknown option " + terminalQuoted(optopt ? nameOf(optopt) : argv[optind - 1])};
         }
+        if (misuse)
+            return misuse;
+    }
+    for (int i = optind; i < argc; ++i) {
+        if (options.file)
+            return UsageError{"more than one input file (" + terminalQuoted(*options.file) + " and " +
+                              terminalQuoted(argv[i]) + ")"};
+        options.file = argv[i];
     }
     if (playSet && !options.wav)
         return UsageError{"--key, --octave, --speed and --crystal go with --wav"};

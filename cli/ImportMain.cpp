@@ -1,12 +1,14 @@
 // kelvane-import: songs from MIDI, MusicXML and RTTTL files as numbered notation.
+#include "FileSizeLimit.h"
+#include "StandardOutput.h"
+#include "TerminalQuoting.h"
+
 #include "kelvane/import/SongImport.h"
 
 #include <getopt.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,7 @@ using namespace kelvane;
 
 constexpr int ExitNothingImportable = 1;
 constexpr int ExitMisuse = 2;
+constexpr int ExitWriteError = 3;
 constexpr int MaxTrack = 65535;
 
 constexpr std::string_view Usage =
@@ -31,7 +34,8 @@ constexpr std::string_view Usage =
     "\n"
     "The notation goes to standard output; a report and, as the last line, the Play call that sounds\n"
     "it at the source's pitch and tempo go to standard error.\n"
-    "Exit status: 0 imported, 1 nothing importable, 2 misuse or unreadable file.\n";
+    "Exit status: 0 imported, 1 nothing importable, 2 misuse or unreadable file,\n"
+    "3 output that cannot be written.\n";
 
 int misuse(const std::string& message) {
     std::fprintf(stderr, "kelvane-import: %s\nTry 'kelvane-import --help'.\n", message.c_str());
@@ -40,16 +44,18 @@ int misuse(const std::string& message) {
 
 // Standard output is where the result goes, so a failed write is an error, not a detail.
 int writeOut(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "kelvane-import: write error: %s\n", std::strerror(errno));
-        return ExitMisuse;
+    cli::StandardOutput out;
+    out.write(text);
+    if (const std::optional<std::string> failure = out.close()) {
+        std::fprintf(stderr, "kelvane-import: write error: %s\n", failure->c_str());
+        return ExitWriteError;
     }
     return 0;
 }
 
 int fail(const std::string& file, const ImportError& error) {
-    std::fprintf(stderr, "kelvane-import: %s: %s\n", file.c_str(), error.message.c_str());
+    std::fprintf(stderr, "kelvane-import: %s: %s\n", cli::terminalQuotedIfNeeded(file).c_str(),
+                 error.message.c_str());
     return error.kind == ImportError::Kind::NothingImportable ? ExitNothingImportable : ExitMisuse;
 }
 
@@ -61,7 +67,7 @@ int list(const std::string& file) {
     for (const SongPart& part : std::get<std::vector<SongPart>>(listed)) {
         out += part.kind + " " + std::to_string(part.number);
         if (!part.name.empty())
-            out += " \"" + part.name + "\"";
+            out += " " + cli::terminalQuoted(part.name);
         if (part.percussion)
             out += " (percussion)";
         out += ": " + std::to_string(part.notes) + (part.notes == 1 ? " note\n" : " notes\n");
@@ -78,14 +84,15 @@ int import(const std::string& file, std::optional<int> track) {
         return status;
     for (const std::string& line : song.report)
         std::fprintf(stderr, "%s\n", line.c_str());
-    std::fprintf(stderr, "%s: play with Play(Music_Code, %d, %d, %d)\n", file.c_str(), song.key, song.octave,
-                 song.speed);
+    std::fprintf(stderr, "%s: play with Play(Music_Code, %d, %d, %d)\n",
+                 cli::terminalQuotedIfNeeded(file).c_str(), song.key, song.octave, song.speed);
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    cli::reportFileSizeLimitAsWriteError();
     enum Option { Track = 't', List = 'l', Version = 'V', Help = 'h' };
     const option options[] = {{"track", required_argument, nullptr, Track},
                               {"list", no_argument, nullptr, List},
@@ -103,7 +110,7 @@ int main(int argc, char** argv) {
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
             if (error != std::errc() || end != value.data() + value.size() || number < 1 || number > MaxTrack)
                 return misuse("--track takes a whole number from 1 to " + std::to_string(MaxTrack) +
-                              ", not '" + std::string(value) + "'");
+                              ", not " + cli::terminalQuoted(value));
             track = number;
             break;
         }
@@ -115,10 +122,11 @@ int main(int argc, char** argv) {
         case Help:
             return writeOut(Usage);
         case ':':
-            return misuse("option '" + std::string(argv[optind - 1]) + "' needs a value");
+            return misuse("option " + cli::terminalQuoted(argv[optind - 1]) + " needs a value");
         default:
-            return misuse(optopt ? "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'"
-                                 : "unknown option '" + std::string(argv[optind - 1]) + "'");
+            return misuse("unknown option " +
+                          cli::terminalQuoted(optopt ? "-" + std::string(1, static_cast<char>(optopt))
+                                                     : std::string(argv[optind - 1])));
         }
     }
     if (optind == argc)

@@ -12,15 +12,26 @@ void putLittleEndian(std::ostream& out, std::uint32_t value, int bytes) {
         out.put(static_cast<char>(value >> (8 * i) & 0xFF));
 }
 
+constexpr std::uint32_t headerBytes = 44, bytesPerSample = 2;
+
+std::uint64_t dataBytesOf(const ToneRenderer& renderer) {
+    return (renderer.totalSamples() - renderer.position()) * bytesPerSample;
+}
+
 } // namespace
 
+std::optional<std::string> wavLengthProblem(const ToneRenderer& renderer) {
+    if (dataBytesOf(renderer) <= 0xFFFFFFFFull - headerBytes)
+        return std::nullopt;
+    return "the tune lasts longer than a WAV file can hold (" +
+           std::to_string(0xFFFFFFFFull / bytesPerSample / renderer.sampleRate() / 3600) +
+           " hours); choose a higher speed";
+}
+
 std::optional<std::string> writeWav(std::ostream& out, ToneRenderer& renderer) {
-    constexpr std::uint32_t headerBytes = 44, bytesPerSample = 2;
-    const std::uint64_t dataBytes = (renderer.totalSamples() - renderer.position()) * bytesPerSample;
-    if (dataBytes > 0xFFFFFFFFull - headerBytes)
-        return "the tune lasts longer than a WAV file can hold (" +
-               std::to_string(0xFFFFFFFFull / bytesPerSample / renderer.sampleRate() / 3600) +
-               " hours); choose a higher speed";
+    if (std::optional<std::string> problem = wavLengthProblem(renderer))
+        return problem;
+    const std::uint64_t dataBytes = dataBytesOf(renderer);
 
     const auto rate = static_cast<std::uint32_t>(renderer.sampleRate());
     out.write("RIFF", 4);

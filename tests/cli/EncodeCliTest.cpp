@@ -56,6 +56,13 @@ TEST(EncodeCli, EmptyInputIsTheClosingPair) {
     EXPECT_EQ(run.out, "unsigned char code Music_Code[]={ 0x00,0x00 };\n");
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 struct IllegalCase {
     std::string input;
     std::string message;
@@ -63,13 +70,23 @@ struct IllegalCase {
 
 TEST(EncodeCli, IllegalNotationIsReportedWhereItStands) {
     const IllegalCase cases[] = {
-        {" 1, 2,\n 3, 8,\n", "<stdin>:2:5: error: illegal token \"8\"\n"},
-        {" 1, 2,\r\n 3, x\r\n4_,", "<stdin>:2:5: error: illegal token \"x4_\"\n"},
-        {" 1,, 2,", "<stdin>:1:4: error: illegal token \"\"\n"},
+        {" 1, 2,\n 3, 8,\n", "<stdin>:2:5: error: illegal token '8'\n"},
+        {" 1, 2,\r\n 3, x\r\n4_,", "<stdin>:2:5: error: illegal token 'x4_'\n"},
+        {" 1,, 2,", "<stdin>:1:4: error: illegal token ''\n"},
         {" 1, 2, \xE4\xB8\xAD\xE6\x96\x87x,",
-         "<stdin>:1:8: error: illegal token \"\xE4\xB8\xAD\xE6\x96\x87x\"\n"},
-        {" 1,\t2,", "<stdin>:1:4: error: illegal token \"\\t2\"\n"},
-        {std::string(" 1,\x01\"\\,", 8), "<stdin>:1:4: error: illegal token \"\\x01\\\"\\\\\"\n"},
+         "<stdin>:1:8: error: illegal token '\xE4\xB8\xAD\xE6\x96\x87x'\n"},
+        // Control characters, quotes and invalid UTF-8 are shown as shell escapes.
+        {" 1,\t2,", "<stdin>:1:4: error: illegal token $'\\t''2'\n"},
+        {" 1,\x01\"\\',\x1B[2J\xFF,", "<stdin>:1:4: error: illegal token $'\\001''\"\\'\\'\n"},
+        {" 1, \x1B[2J\xFF\xE4\xB8,", "<stdin>:1:5: error: illegal token $'\\033''[2J'$'\\377\\344\\270'\n"},
+        // Input is read in pieces: a token that spans several still has its place.
+        {repeated("~,\n", 100000) + " x" + std::string(600000, ' ') + "y,",
+         "<stdin>:100001:2: error: illegal token 'xy'\n"},
+        // The line stays short however long the token; the cut keeps whole characters.
+        {" 1, " + std::string(1000000, '\x80') + ",",
+         "<stdin>:1:5: error: illegal token $'" + repeated("\\200", 64) + "'...\n"},
+        {" 1, " + std::string(63, 'a') + "\xE4\xB8\xAD" + std::string(1000000, 'b') + ",",
+         "<stdin>:1:5: error: illegal token '" + std::string(63, 'a') + "'...\n"},
     };
     for (const IllegalCase& c : cases) {
         const testing::ProgramRun run = runProgram(Encoder, {}, c.input);
@@ -102,6 +119,18 @@ TEST(EncodeCli, MisuseAndUnreadableInputExitWithTwo) {
          "kelvane-encode: cannot read '/nonexistent/tune.txt': No such file or directory\n"},
         {{KELVANE_EXAMPLES_DIR},
          std::string("kelvane-encode: cannot read '") + KELVANE_EXAMPLES_DIR + "': Is a directory\n"},
+        // An empty name is a file that does not exist, not standard input.
+        {{""}, "kelvane-encode: cannot read '': No such file or directory\n"},
+        // Names reach the terminal quoted, their control characters and invalid UTF-8 escaped.
+        {{"/nonexistent/a\nb\x1B[2J"},
+         "kelvane-encode: cannot read '/nonexistent/a'$'\\n''b'$'\\033''[2J': No such file or directory\n"},
+        {{"/nonexistent/it's-\xFF"},
+         "kelvane-encode: cannot read '/nonexistent/it'\\''s-'$'\\377': No such file or directory\n"},
+        {{"--decimal=yes"},
+         "kelvane-encode: option '--decimal' takes no value\nTry 'kelvane-encode --help'.\n"},
+        {{"--hex=3"}, "kelvane-encode: unknown option '--hex=3'\nTry 'kelvane-encode --help'.\n"},
+        {{"-x"}, "kelvane-encode: unknown option '-x'\nTry 'kelvane-encode --help'.\n"},
+        {{"--wav="}, "kelvane-encode: --wav needs a file name\nTry 'kelvane-encode --help'.\n"},
     };
     for (const auto& [args, message] : cases) {
         const testing::ProgramRun run = runProgram(Encoder, args);
@@ -113,14 +142,20 @@ TEST(EncodeCli, MisuseAndUnreadableInputExitWithTwo) {
 
 TEST(EncodeCli, WritesThePreviewAsAWavFileBesidesTheArray) {
     const std::string wav = ::testing::TempDir() + "preview.wav";
-    std::remove(wav.c_str());
-    const testing::ProgramRun run =
-        runProgram(Encoder, {"--wav", wav, "--key", "2", "--octave", "3", "--speed", "240", Example});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, withLineFeeds(FormatCodeArray(*EncodeNotation(readFile(Example)), false)));
-    // Two tigers is 32 quarter notes: 8 s at 240 a minute.
-    const testing::ProgramRun soxi = runProgram("/usr/bin/soxi", {"-s", wav});
-    EXPECT_EQ(soxi.out, std::to_string(8 * 44100) + "\n") << soxi.err;
+    // The GNU forms: separate values, attached values, unique abbreviations, options after the file.
+    const std::vector<std::string> calls[] = {
+        {"--wav", wav, "--key", "2", "--octave", "3", "--speed", "240", Example},
+        {"--wav=" + wav, "--key=2", "--oct=3", Example, "--speed=240"},
+    };
+    for (const std::vector<std::string>& args : calls) {
+        std::remove(wav.c_str());
+        const testing::ProgramRun run = runProgram(Encoder, args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, withLineFeeds(FormatCodeArray(*EncodeNotation(readFile(Example)), false)));
+        // Two tigers is 32 quarter notes: 8 s at 240 a minute.
+        const testing::ProgramRun soxi = runProgram("/usr/bin/soxi", {"-s", wav});
+        EXPECT_EQ(soxi.out, std::to_string(8 * 44100) + "\n") << soxi.err;
+    }
 }
 
 TEST(EncodeCli, NoPreviewOfIllegalNotation) {
@@ -137,9 +172,10 @@ TEST(EncodeCli, PreviewSettingsOutOfRangeAreMisuse) {
         {{"--wav", wav, "--key", "12"}, "--key takes a whole number from 0 to 11, not '12'"},
         {{"--wav", wav, "--octave", "0"}, "--octave takes a whole number from 1 to 3, not '0'"},
         {{"--wav", wav, "--speed", "1201"}, "--speed takes a whole number from 1 to 1200, not '1201'"},
-        {{"--wav", wav, "--crystal", "4000000"},
-         "--crystal takes a whole number from 6000000 to 24000000, not '4000000'"},
         {{"--wav", wav, "--speed", "fast"}, "--speed takes a whole number from 1 to 1200, not 'fast'"},
+        {{"--wav=" + wav, "--key=-1"}, "--key takes a whole number from 0 to 11, not '-1'"},
+        {{"--wav", wav, "--crystal=4000000"},
+         "--crystal takes a whole number from 6000000 to 24000000, not '4000000'"},
         {{"--key", "3"}, "--key, --octave, --speed and --crystal go with --wav"},
         {{"--wav"}, "option '--wav' needs a value"},
     };
@@ -151,10 +187,18 @@ TEST(EncodeCli, PreviewSettingsOutOfRangeAreMisuse) {
     }
 }
 
-TEST(EncodeCli, HelpPrintsUsage) {
+TEST(EncodeCli, HelpPrintsUsageWithTheExitStatuses) {
     const testing::ProgramRun run = runProgram(Encoder, {"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.out.starts_with("Usage: kelvane-encode [--decimal] [--wav OUT.wav"));
+    EXPECT_TRUE(run.out.starts_with("Usage: kelvane-encode [--decimal] [--wav=OUT.wav"));
+    EXPECT_NE(run.out.find("  3  output that cannot be written"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(EncodeCli, VersionPrintsTheProjectVersion) {
+    const testing::ProgramRun run = runProgram(Encoder, {"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "kelvane-encode " KELVANE_PROJECT_VERSION "\n");
     EXPECT_EQ(run.err, "");
 }
 

@@ -36,6 +36,8 @@ TEST(DiagnoseNotation, PointsAtTheFirstCharacterOfTheIllegalToken) {
         const TextPosition at = textPositionOf(c.text, error->offset);
         EXPECT_EQ(at.line, c.line) << c.text;
         EXPECT_EQ(at.column, c.column) << c.text;
+        EXPECT_EQ(error->position.line, c.line) << c.text;
+        EXPECT_EQ(error->position.column, c.column) << c.text;
     }
 }
 
@@ -46,12 +48,21 @@ TEST(TextPosition, CountsCharactersNotBytes) {
     EXPECT_EQ(textPositionOf(text, 13).column, 2u);
 }
 
-TEST(DiagnoseNotation, CutsAVeryLongTokenAtACharacterBoundary) {
-    const std::string text = "1," + std::string(63, 'a') + "\xE4\xB8\xAD" + std::string(1000, 'b') + ",";
-    const std::optional<NotationError> error = DiagnoseNotation(text);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->tokenCut);
-    EXPECT_EQ(error->token, std::string(63, 'a') + "\xE4\xB8\xAD");
+TEST(DiagnoseNotation, CutsAVeryLongTokenOnAByteBudgetAtACharacterBoundary) {
+    const std::string chinese = "\xE4\xB8\xAD";
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(61, 'a') + chinese + std::string(1000, 'b'), std::string(61, 'a') + chinese},
+        {std::string(62, 'a') + chinese + "b", std::string(62, 'a')}, // the character does not fit
+        {std::string(63, 'a') + chinese + "b", std::string(63, 'a')},
+        // Continuation bytes without a lead byte are no character to keep whole.
+        {std::string(1000000, '\x80'), std::string(64, '\x80')},
+    };
+    for (const auto& [token, shown] : cases) {
+        const std::optional<NotationError> error = DiagnoseNotation("1," + token + ",");
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->tokenCut);
+        EXPECT_EQ(error->token, shown);
+    }
 }
 
 // Texts mostly made of real notation, with now and then a character that makes a token illegal.

@@ -27,7 +27,7 @@ TEST(ImportCli, ListShowsTheTracksAndATrackIsChosenByItsNumber) {
     const TemporaryFile file(kelvane::testing::tiedScoreMxl(), "song.mxl");
     const auto list = runProgram(Program, {"--list", file.path()});
     EXPECT_EQ(list.exitCode, 0);
-    EXPECT_EQ(list.out, "part 1 \"Voice\": 7 notes\npart 2 \"Bass\": 1 note\n");
+    EXPECT_EQ(list.out, "part 1 'Voice': 7 notes\npart 2 'Bass': 1 note\n");
     const auto bass = runProgram(Program, {"--track", "2", file.path()});
     EXPECT_EQ(bass.exitCode, 0);
     EXPECT_EQ(bass.out, " 1, -, -, ~,| 1, -, -, 0,|\n");
@@ -54,6 +54,17 @@ TEST(ImportCli, ExitStatusSaysWhatWentWrong) {
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.saying), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(ImportCli, AnOutputThatCannotBeWrittenIsAnErrorNotASuccess) {
+    const TemporaryFile file(kelvane::testing::twoTrackMidi(), "waltz.mid");
+    for (const kelvane::testing::Redirection& output :
+         {kelvane::testing::Redirection{.outputPath = "/dev/full"},
+          kelvane::testing::Redirection{.closeOutput = true}}) {
+        const auto run = runProgram(Program, {file.path()}, {}, output);
+        EXPECT_EQ(run.exitCode, 3) << run.err;
+        EXPECT_NE(run.err.find("kelvane-import: write error: "), std::string::npos) << run.err;
     }
 }
 

@@ -87,7 +87,7 @@ TEST(NotationWriter, TheSpeedIsTheFirstTempoWithinThePlayersRange) {
     Melody melody = melodyOf({{C4, 0, 4}}, 4);
     melody.tempoQpm = 20000;
     const WrittenNotation written = writeNotation(melody);
-    EXPECT_EQ(written.speed, 12000);
+    EXPECT_EQ(written.speed, 1200); // the top speed the player header documents
     EXPECT_TRUE(written.speedLimited);
 }
 

@@ -27,7 +27,7 @@ void writeFile(const std::string& path, const std::string& content) {
 }
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& input) {
+                      const std::string& input, const Redirection& redirection) {
     // Files rather than pipes: nothing can block however much either side writes.
     std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-run-XXXXXX").string();
     const char* folder = mkdtemp(pattern.data());
@@ -39,8 +39,13 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string& inPath = redirection.inputPath.empty() ? in : redirection.inputPath;
+    const std::string& outPath = redirection.outputPath.empty() ? out : redirection.outputPath;
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+    if (redirection.closeOutput)
+        posix_spawn_file_actions_addclose(&actions, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     std::vector<char*> argv{const_cast<char*>(program.c_str())};

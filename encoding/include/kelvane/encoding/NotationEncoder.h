@@ -18,6 +18,11 @@ using NotationText = std::string_view;
 // has more notes than the buffer holds. The refusal carries no detail; DiagnoseNotation gives it.
 std::optional<NoteCodeBuffer> EncodeNotation(NotationText text);
 
+struct TextPosition {
+    std::size_t line = 1;   // from 1; CR LF, a lone CR and a lone LF each end a line
+    std::size_t column = 1; // from 1, in UTF-8 characters; a tab counts one
+};
+
 struct NotationError {
     enum class Kind { IllegalToken, TooManyNotes };
 
@@ -25,20 +30,19 @@ struct NotationError {
     // Byte offset in the original text of the token's first character, or of its closing comma
     // when the token is empty.
     std::size_t offset = 0;
-    // The token as it was read, ignored characters removed; cut at MaxShownTokenBytes.
+    // The same place as line and column.
+    TextPosition position;
+    // The token as it was read, ignored characters removed; at most MaxShownTokenBytes long, and a
+    // character that does not fit whole is left out.
     std::string token;
     bool tokenCut = false;
 
     static constexpr std::size_t MaxShownTokenBytes = 64;
 };
 
-// Why EncodeNotation refuses the text, or nothing when it accepts it. Both run the same reader.
+// Why EncodeNotation refuses the text, or nothing when it accepts it. Both run the same reader,
+// NotationReader, which also reads a text that arrives in pieces.
 std::optional<NotationError> DiagnoseNotation(NotationText text);
-
-struct TextPosition {
-    std::size_t line = 1;   // from 1; CR LF, a lone CR and a lone LF each end a line
-    std::size_t column = 1; // from 1, in UTF-8 characters; a tab counts one
-};
 
 TextPosition textPositionOf(NotationText text, std::size_t offset);
 

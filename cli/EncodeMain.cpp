@@ -1,0 +1,151 @@
+// kelvane-encode: the converter for tunes kept in files, and for machines without a display.
+#include "AtomicFile.h"
+#include "EncodeOptions.h"
+#include "FileSizeLimit.h"
+#include "InputStream.h"
+#include "StandardOutput.h"
+#include "TerminalQuoting.h"
+
+#include "kelvane/encoding/CodeArrayWriter.h"
+#include "kelvane/encoding/NotationReader.h"
+#include "kelvane/preview/TonbrekModel.h"
+#include "kelvane/preview/WavFile.h"
+
+#include <cstdio>
+#include <new>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using namespace kelvane;
+
+constexpr int ExitIllegalNotation = 1;
+constexpr int ExitMisuse = 2;
+constexpr int ExitWriteError = 3;
+
+void complain(const std::string& message) { std::fprintf(stderr, "kelvane-encode: %s\n", message.c_str()); }
+
+// The tune, or why it was refused.
+struct ReadResult {
+    std::optional<NoteCodeBuffer> tune;
+    std::optional<NotationError> error;
+};
+
+// Reads the input through the encoder piece by piece, in constant memory; nothing when reading fails.
+std::optional<ReadResult> readTune(cli::InputStream& input) {
+    NotationReader reader;
+    while (!reader.error()) {
+        const std::optional<std::string_view> piece = input.next();
+        if (!piece)
+            return std::nullopt;
+        if (piece->empty())
+            break;
+        reader.read(*piece);
+    }
+    return ReadResult{reader.finish(), reader.error()};
+}
+
+void reportNotationError(const std::string& name, const NotationError& error) {
+    const TextPosition at = error.position;
+    const std::string what =
+        error.kind == NotationError::Kind::TooManyNotes
+            ? "too many notes (at most " + std::to_string(NoteCodeBuffer::MaxNotes) + ")"
+            : "illegal token " + cli::terminalQuoted(error.token) + (error.tokenCut ? "..." : "");
+    std::fprintf(stderr, "%s:%zu:%zu: error: %s\n", name.c_str(), at.line, at.column, what.c_str());
+}
+
+// The pane shows CR LF line ends; a terminal and a file want plain line feeds.
+std::string withLineFeeds(const std::string& arrayText) {
+    std::string out;
+    out.reserve(arrayText.size() + 1);
+    for (char c : arrayText)
+        if (c != '\r')
+            out.push_back(c);
+    out.push_back('\n');
+    return out;
+}
+
+std::optional<std::string> writeWavFile(const std::string& path, preview::ToneRenderer& renderer) {
+    cli::AtomicFile file(path);
+    std::ostream stream(&file);
+    std::optional<std::string> failure = preview::writeWav(stream, renderer);
+    // A failed write is better explained by the file's own reason.
+    if (!failure || file.error())
+        failure = file.commit();
+    return failure;
+}
+
+int printAndClose(cli::StandardOutput& out, const std::string& text) {
+    out.write(text);
+    if (const std::optional<std::string> failure = out.close()) {
+        complain("write error: " + *failure);
+        return ExitWriteError;
+    }
+    return 0;
+}
+
+int run(int argc, char** argv) {
+    cli::reportFileSizeLimitAsWriteError();
+    cli::StandardOutput out;
+    cli::EncodeOptions options;
+    if (const auto misuse = cli::parseEncodeOptions(argc, argv, options)) {
+        std::fprintf(stderr, "kelvane-encode: %s\nTry 'kelvane-encode --help'.\n", misuse->message.c_str());
+        return ExitMisuse;
+    }
+    if (options.help)
+        return printAndClose(out, cli::encodeUsage());
+    if (options.version)
+        return printAndClose(out, "kelvane-encode " KELVANE_VERSION "\n");
+    // Nothing is written, not even the WAV file, when the array cannot be.
+    if (const std::optional<std::string> failure = out.error()) {
+        complain("write error: " + *failure);
+        return ExitWriteError;
+    }
+
+    const bool fromStdin = !options.file || *options.file == "-";
+    const std::string name = fromStdin ? "standard input" : cli::terminalQuoted(*options.file);
+    cli::InputStream input(cli::EncodeInputLimit);
+    if (!(fromStdin ? input.openStandardInput() : input.openFile(*options.file))) {
+        complain("cannot read " + name + ": " + input.error());
+        return ExitMisuse;
+    }
+    if (options.wav && input.identity() && cli::identityOfPath(*options.wav) == input.identity()) {
+        complain("--wav " + cli::terminalQuoted(*options.wav) + " is the input " + name +
+                 "; it would be overwritten");
+        return ExitMisuse;
+    }
+
+    const std::optional<ReadResult> read = readTune(input);
+    if (!read) {
+        complain("cannot read " + name + ": " + input.error());
+        return ExitMisuse;
+    }
+    if (!read->tune) {
+        reportNotationError(fromStdin ? "<stdin>" : cli::terminalQuotedIfNeeded(*options.file), *read->error);
+        return ExitIllegalNotation;
+    }
+    if (options.wav) {
+        preview::ToneRenderer renderer(preview::modelTune(*read->tune, options.play));
+        if (const std::optional<std::string> problem = preview::wavLengthProblem(renderer)) {
+            complain(*problem);
+            return ExitMisuse;
+        }
+        if (const std::optional<std::string> failure = writeWavFile(*options.wav, renderer)) {
+            complain("cannot write " + cli::terminalQuoted(*options.wav) + ": " + *failure);
+            return ExitWriteError;
+        }
+    }
+    return printAndClose(out, withLineFeeds(FormatCodeArray(*read->tune, options.decimal)));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        complain("out of memory");
+        return ExitMisuse;
+    }
+}

@@ -1,0 +1,9 @@
+#include "FileSizeLimit.h"
+
+#include <csignal>
+
+namespace kelvane::cli {
+
+void reportFileSizeLimitAsWriteError() { std::signal(SIGXFSZ, SIG_IGN); }
+
+} // namespace kelvane::cli

@@ -1,0 +1,115 @@
+#include "TerminalQuoting.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace kelvane::cli {
+namespace {
+
+// The length of the printable UTF-8 character at the start of text, or 0 when the first byte is not
+// one: a control character, DEL, a C1 control, or a byte of a malformed, overlong or surrogate sequence.
+std::size_t printableCharacterAt(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return lead >= 0x20 && lead != 0x7F ? 1 : 0;
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || length > text.size() || lead > 0xF4)
+        return 0;
+    std::uint32_t code = lead & (0x3F >> (length - 1));
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (byte(i) & 0x3F);
+    }
+    constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool valid = code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    return valid && code >= 0xA0 ? length : 0;
+}
+
+std::string escaped(unsigned char byte) {
+    switch (byte) {
+    case '\a':
+        return "\\a";
+    case '\b':
+        return "\\b";
+    case '\t':
+        return "\\t";
+    case '\n':
+        return "\\n";
+    case '\v':
+        return "\\v";
+    case '\f':
+        return "\\f";
+    case '\r':
+        return "\\r";
+    default: {
+        char octal[5];
+        std::snprintf(octal, sizeof octal, "\\%03o", byte);
+        return octal;
+    }
+    }
+}
+
+bool needsNoQuotes(std::string_view text) {
+    if (text.empty())
+        return false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           std::string_view("%+,-./:=@_").find(c) != std::string_view::npos;
+        const std::size_t length = plain ? 1
+                                   : static_cast<unsigned char>(c) >= 0x80
+                                       ? printableCharacterAt(text.substr(i))
+                                       : 0;
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string terminalQuoted(std::string_view text) {
+    enum class Part { None, Quoted, Escaped };
+    std::string shown;
+    Part open = Part::None;
+    const auto enter = [&](Part part) {
+        if (open == part)
+            return;
+        if (open != Part::None)
+            shown += '\'';
+        if (part == Part::Escaped)
+            shown += '$';
+        if (part != Part::None)
+            shown += '\'';
+        open = part;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = printableCharacterAt(text.substr(i));
+        if (text[i] == '\'') {
+            enter(Part::None);
+            shown += "\\'";
+            ++i;
+        } else if (length > 0) {
+            enter(Part::Quoted);
+            shown.append(text.substr(i, length));
+            i += length;
+        } else {
+            enter(Part::Escaped);
+            shown += escaped(static_cast<unsigned char>(text[i]));
+            ++i;
+        }
+    }
+    if (text.empty())
+        enter(Part::Quoted);
+    enter(Part::None);
+    return shown;
+}
+
+std::string terminalQuotedIfNeeded(std::string_view text) {
+    return needsNoQuotes(text) ? std::string(text) : terminalQuoted(text);
+}
+
+} // namespace kelvane::cli

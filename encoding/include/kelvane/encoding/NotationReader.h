@@ -1,0 +1,48 @@
+// Notation read piece by piece, as it arrives from a file or a pipe, with constant memory.
+#pragma once
+
+#include "kelvane/encoding/NotationEncoder.h"
+#include "kelvane/encoding/NoteCodeBuffer.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+namespace kelvane {
+
+// The one reader of the notation: reading a text in pieces gives the same result as reading it whole,
+// wherever the pieces are cut.
+class NotationReader {
+public:
+    // Reads the next piece of the text; once the text is refused, further pieces are skipped.
+    void read(NotationText piece);
+
+    // Why the text is refused, once a fault has been found.
+    const std::optional<NotationError>& error() const { return error_; }
+
+    // Ends the text: the tune with its closing pair, or nothing when the text was refused.
+    std::optional<NoteCodeBuffer> finish();
+
+private:
+    bool closeToken(std::size_t commaOffset);
+    void refuse(NotationError::Kind kind, std::size_t commaOffset);
+    TextPosition positionOf(std::size_t offset) const;
+    void startLine(std::size_t offset);
+
+    NoteCodeBuffer buffer_;
+    // A token longer than the longest legal one is illegal whatever follows, so only the bytes an
+    // error message shows are kept.
+    std::array<char, NotationError::MaxShownTokenBytes> pending_{};
+    std::size_t pendingSize_ = 0;
+    std::size_t pendingStart_ = 0;
+    TextPosition pendingPosition_;
+    // Lines are counted as the text goes by, since the pieces before are gone when a fault is found.
+    std::size_t line_ = 1;
+    std::size_t lineStart_ = 0;         // offset of the current line's first byte
+    std::size_t lineContinuations_ = 0; // UTF-8 continuation bytes in the current line so far
+    bool afterCarriageReturn_ = false;  // the previous piece ended with CR
+    std::size_t offset_ = 0;            // of the next piece in the whole text
+    std::optional<NotationError> error_;
+};
+
+} // namespace kelvane
