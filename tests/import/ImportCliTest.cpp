@@ -59,9 +59,10 @@ TEST(ImportCli, ExitStatusSaysWhatWentWrong) {
 
 TEST(ImportCli, AnOutputThatCannotBeWrittenIsAnErrorNotASuccess) {
     const TemporaryFile file(kelvane::testing::twoTrackMidi(), "waltz.mid");
-    for (const kelvane::testing::Redirection& output :
-         {kelvane::testing::Redirection{.outputPath = "/dev/full"},
-          kelvane::testing::Redirection{.closeOutput = true}}) {
+    kelvane::testing::Redirection full, closed;
+    full.outputPath = "/dev/full";
+    closed.closeOutput = true;
+    for (const kelvane::testing::Redirection& output : {full, closed}) {
         const auto run = runProgram(Program, {file.path()}, {}, output);
         EXPECT_EQ(run.exitCode, 3) << run.err;
         EXPECT_NE(run.err.find("kelvane-import: write error: "), std::string::npos) << run.err;
