@@ -350,6 +350,8 @@ bool TMainForm::mayReplaceEditorText() {
 // pickedFile: the file the text came from, offered again when saving.
 void TMainForm::replaceEditorText(const QString& text, const QString& pickedFile) {
     Memo->SetText(text);
+    // A tune that comes from a file is read from its beginning; the caret stays at the end for the palette.
+    Memo->LineScroll(-static_cast<int>(text.size()), -Memo->LineCount());
     keptText_ = Memo->Text();
     tuneFileName_ = pickedFile;
 }

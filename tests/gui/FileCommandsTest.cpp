@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -118,6 +119,19 @@ private slots:
         QCOMPARE(MainForm->Memo->Text(), QStringLiteral(" 1, 2,\r\n 3,\r\n 4,\r\n 5,"));
         QCOMPARE(MainForm->Memo->LineCount(), 4);
         QVERIFY(desktop->requestsOf("message").isEmpty());
+    }
+
+    void anOpenedTuneIsShownFromItsBeginning() {
+        QByteArray tune;
+        for (int bar = 0; bar < 80; ++bar)
+            tune += " 1, 2, 3, 1,|\n";
+        writeBytes(path("long.txt"), tune);
+        desktop->fileNames = {path("long.txt")};
+        withContextMenu(MainForm->Memo->viewport(),
+                        [](QMenu* menu) { entry(menu, QStringLiteral("打开…"))->trigger(); });
+        QVERIFY(MainForm->Memo->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(MainForm->Memo->verticalScrollBar()->value(), 0);
+        QCOMPARE(MainForm->Memo->SelStart(), static_cast<int>(MainForm->Memo->Text().size()));
     }
 
     void openStartsInTheExamplesUntilAFileIsOpened() {
