@@ -25,32 +25,33 @@ std::string sizeLabel(qsizetype bytes, Layout layout) {
     return std::to_string(bytes / 1024) + " KiB, " + (layout == ManyLines ? "many lines" : "one line");
 }
 
-void paletteClick(benchmark::State& state) {
-    const auto layout = static_cast<Layout>(state.range(1));
-    TMainForm form;
+// The shown window, its editor holding the text that the benchmark's arguments describe.
+void showWithText(TMainForm& form, const benchmark::State& state) {
     form.show();
-    form.Memo->SetText(notationOf(state.range(0), layout));
+    form.Memo->SetText(notationOf(state.range(0), static_cast<Layout>(state.range(1))));
     QApplication::processEvents();
+}
+
+void paletteClick(benchmark::State& state) {
+    TMainForm form;
+    showWithText(form, state);
     for (auto _ : state) {
         form.SpeedButton1Click();
         QApplication::processEvents();
     }
-    state.SetLabel(sizeLabel(state.range(0), layout));
+    state.SetLabel(sizeLabel(state.range(0), static_cast<Layout>(state.range(1))));
 }
 
 void selectAll(benchmark::State& state) {
-    const auto layout = static_cast<Layout>(state.range(1));
     TMainForm form;
-    form.show();
-    form.Memo->SetText(notationOf(state.range(0), layout));
-    QApplication::processEvents();
+    showWithText(form, state);
     for (auto _ : state) {
         form.Memo->selectAll();
         QApplication::processEvents();
         form.Memo->SetSelStart(0);
         QApplication::processEvents();
     }
-    state.SetLabel(sizeLabel(state.range(0), layout));
+    state.SetLabel(sizeLabel(state.range(0), static_cast<Layout>(state.range(1))));
 }
 
 // A 2047-note tune is about 12 KiB of palette notation; 256 KiB is the size a click must stay quick

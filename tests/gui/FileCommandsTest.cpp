@@ -4,6 +4,7 @@
 #include "GuiTestMain.h"
 #include "TAboutForm.h"
 #include "TMainForm.h"
+#include "TestFiles.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -15,17 +16,6 @@
 #include <QUrl>
 
 namespace {
-
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Right-clicks the widget and hands the menu that opens to the steps, then closes it.
 void withContextMenu(QWidget* widget, const std::function<void(QMenu*)>& steps) {

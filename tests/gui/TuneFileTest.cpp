@@ -1,5 +1,6 @@
 #include "TuneFile.h"
 #include "GuiTestMain.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,17 +10,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QString errorOf(const std::variant<QString, TuneFile::Error>& read) {
     const auto* error = std::get_if<TuneFile::Error>(&read);
