@@ -82,10 +82,12 @@ TEST(PlainReading, FollowsTheRulesAndTheEncoderAgrees) {
         const std::string shown = c.text.substr(0, 40);
         const PlainReading reading = readNotationPlainly(c.text);
         EXPECT_EQ(reading.verdict, c.verdict) << '"' << shown << '"';
-        if (c.verdict == Verdict::Accepted && !c.bytes.empty())
+        if (c.verdict == Verdict::Accepted && !c.bytes.empty()) {
             EXPECT_EQ(reading.bytes, c.bytes) << '"' << shown << '"';
-        if (c.verdict != Verdict::Accepted)
+        }
+        if (c.verdict != Verdict::Accepted) {
             EXPECT_EQ(reading.offset, c.offset) << '"' << shown << '"';
+        }
         EXPECT_EQ(disagreementWithOracle(c.text), std::nullopt) << '"' << shown << '"';
     }
 }
