@@ -66,6 +66,8 @@ const OracleCase Cases[] = {
     {"1,(.,", Verdict::IllegalToken, 2},
     {"1, \xE4\xB8\xAD,", Verdict::IllegalToken, 3},
     {std::string("1,\0,", 4), Verdict::IllegalToken, 2},
+    {"1,\r2,\r\n\n \xE4\xB8\xAD \xE6\x96\x87x,\r\n8,", Verdict::IllegalToken, 9},
+    {"1,\r\n2,\r\r 8,", Verdict::IllegalToken, 9},
     // The cap: 2047 notes fill the 4096 bytes; the 2048th note is refused where it starts.
     {FullTune, Verdict::Accepted},
     {FullTune + "#,-,~,(.),", Verdict::Accepted},

@@ -41,6 +41,10 @@ std::optional<std::string> compareRefused(std::string_view text, const PlainRead
     if (error->offset != expected.offset)
         return "error offset " + std::to_string(error->offset) + ", the rules give " +
                std::to_string(expected.offset);
+    const TextPosition at = textPositionOf(text, error->offset);
+    if (at.line != expected.line || at.column != expected.column)
+        return "error at " + std::to_string(at.line) + ":" + std::to_string(at.column) + ", the rules give " +
+               std::to_string(expected.line) + ":" + std::to_string(expected.column);
     return std::nullopt;
 }
 

@@ -8,7 +8,7 @@
 namespace kelvane::oracle {
 
 // The first thing on which the two readings differ, described for a person; nothing when they agree on
-// the verdict, every byte, both array texts, the error kind and the error offset.
+// the verdict, every byte, both array texts, the error kind, the error offset and its line and column.
 std::optional<std::string> disagreementWithOracle(std::string_view text);
 
 } // namespace kelvane::oracle

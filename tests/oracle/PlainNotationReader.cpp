@@ -84,6 +84,22 @@ std::vector<Token> tokensOf(std::string_view text) {
     return tokens;
 }
 
+PlainReading refusal(std::string_view text, PlainReading::Verdict verdict, std::size_t offset) {
+    PlainReading reading{verdict, {}, offset};
+    for (std::size_t i = 0; i < offset; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue; // the LF ends this line
+        if (c == '\r' || c == '\n') {
+            ++reading.line;
+            reading.column = 1;
+        } else if (c < 0x80 || c >= 0xC0) { // not a UTF-8 continuation byte
+            ++reading.column;
+        }
+    }
+    return reading;
+}
+
 } // namespace
 
 PlainReading readNotationPlainly(std::string_view text) {
@@ -91,14 +107,14 @@ PlainReading readNotationPlainly(std::string_view text) {
     for (const Token& token : tokensOf(text)) {
         if (const auto found = NoteTable.find(token.text); found != NoteTable.end()) {
             if (notes.size() == MostNotesInATune)
-                return {PlainReading::Verdict::TooManyNotes, {}, token.offset};
+                return refusal(text, PlainReading::Verdict::TooManyNotes, token.offset);
             notes.push_back(found->second);
             continue;
         }
         Note nothing{};
         Note& previous = notes.empty() ? nothing : notes.back();
         if (!applyMark(token.text, previous))
-            return {PlainReading::Verdict::IllegalToken, {}, token.offset};
+            return refusal(text, PlainReading::Verdict::IllegalToken, token.offset);
     }
 
     PlainReading reading;

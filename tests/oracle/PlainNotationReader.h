@@ -20,6 +20,10 @@ struct PlainReading {
     // When refused: the offset in the original text of the refused token's first character, or of its
     // closing comma when the token is empty.
     std::size_t offset = 0;
+    // Where that offset stands for an editor: lines end at CR LF, a lone CR or a lone LF; columns count
+    // UTF-8 characters. Both from 1.
+    std::size_t line = 1;
+    std::size_t column = 1;
 };
 
 inline constexpr std::size_t MostNotesInATune = 2047;
