@@ -48,7 +48,7 @@ QString playerSource() {
 TAboutForm::TAboutForm(QWidget* owner) : TModalForm(owner) {
     setObjectName("AboutForm");
     setWindowTitle(QStringLiteral("关于"));
-    setFont(toolkit::captionFont(13));
+    setFont(toolkit::pixelFont(QStringLiteral("宋体"), 13));
     setCursor(Qt::PointingHandCursor);
     setFixedSize(ClientWidth, CollapsedHeight);
     move(WindowPosition);
