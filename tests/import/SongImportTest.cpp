@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string_view>
+
 using namespace kelvane;
 using kelvane::testing::MidiBytes;
 using kelvane::testing::TemporaryFile;
@@ -202,6 +205,19 @@ std::string deflatedZeros(std::size_t size) {
     return kelvane::testing::zipOf({{"score.xml", std::string(size, '\0')}});
 }
 
+// The zip of deflatedZeros(size) with every header claiming that the score unpacks to `claimed` bytes.
+std::string understatedZeros(std::size_t size, std::uint32_t claimed) {
+    std::string zip = deflatedZeros(size);
+    const auto claimAt = [&](std::string_view signature, std::size_t sizeOffset) {
+        for (std::size_t at = zip.find(signature); at != std::string::npos; at = zip.find(signature, at + 1))
+            for (std::size_t byte = 0; byte < 4; ++byte)
+                zip[at + sizeOffset + byte] = static_cast<char>(claimed >> (8 * byte));
+    };
+    claimAt(std::string_view("PK\3\4", 4), 22); // local header: uncompressed size
+    claimAt(std::string_view("PK\1\2", 4), 24); // central directory: uncompressed size
+    return zip;
+}
+
 std::string manyEntries(int count) {
     std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 0; i < count; ++i)
@@ -259,6 +275,8 @@ TEST(SongImport, DamagedFilesOfEachFormatAreRefusedWithTheReason) {
          "longest"},
         {"MusicXML timewise", "<score-timewise><part-list/></score-timewise>", "export the score partwise"},
         {"mxl zip bomb", deflatedZeros(std::size_t{40} << 20), "unpacks to"},
+        {"mxl whose directory understates its score", understatedZeros(std::size_t{40} << 20, 1000),
+         "more bytes than its directory says"},
         {"mxl of too many entries", manyEntries(1001), "more than 1000 entries"},
         {"mxl cut in half", mxl.substr(0, mxl.size() / 2), "not a readable zip"},
         {"zip without a score", kelvane::testing::zipOf({{"readme.txt", "hello"}}), "no MusicXML score"},
