@@ -149,6 +149,27 @@ TEST(MusicXmlImport, PartsAreListedWithNamesAndNotes) {
     EXPECT_EQ(parts[1].notes, 1);
 }
 
+// Found by a large hand-made score run through the import fuzzer: each part's name was looked up through
+// the whole part list, so listing a score of tens of thousands of parts took minutes.
+TEST(MusicXmlImport, ManyPartsAreListedEachWithTheFirstNameOfItsId) {
+    constexpr int PartCount = 40000;
+    std::string list, parts;
+    for (int i = 1; i <= PartCount; ++i) {
+        list += "<score-part id=\"P" + std::to_string(i) + "\"><part-name>N" + std::to_string(i) +
+                "</part-name></score-part>";
+        parts += "<part id=\"P" + std::to_string(PartCount + 1 - i) + "\"><measure/></part>";
+    }
+    list += R"(<score-part id="P1"><part-name>Later</part-name></score-part>)"
+            R"(<score-part><part-name>Without an id</part-name></score-part>)";
+    parts += "<part><measure/></part>";
+    const std::vector<SongPart> listedParts =
+        listed("<score-partwise><part-list>" + list + "</part-list>" + parts + "</score-partwise>");
+    ASSERT_EQ(listedParts.size(), std::size_t{PartCount} + 1);
+    for (int i = 0; i < PartCount; ++i)
+        ASSERT_EQ(listedParts[i].name, "N" + std::to_string(PartCount - i)) << i;
+    EXPECT_EQ(listedParts.back().name, ""); // a part without an id has no name
+}
+
 TEST(MusicXmlImport, CompressedScoreReadsAsThePlainOne) {
     const ImportedSong plain = imported(kelvane::testing::tiedScoreXml());
     const ImportedSong packed = imported(kelvane::testing::tiedScoreMxl());
