@@ -7,6 +7,9 @@
 
 #include <pugixml.hpp>
 
+#include <string_view>
+#include <unordered_map>
+
 namespace kelvane {
 namespace {
 
@@ -19,12 +22,22 @@ std::vector<pugi::xml_node> partsOf(const pugi::xml_document& document) {
     return parts;
 }
 
-std::string partName(const pugi::xml_document& document, const pugi::xml_node& part) {
-    const pugi::xml_node entry =
-        document.child("score-partwise")
-            .child("part-list")
-            .find_child_by_attribute("score-part", "id", part.attribute("id").value());
-    return entry.child_value("part-name");
+using PartNames = std::unordered_map<std::string_view, std::string_view>;
+
+// The names in the part list by part id, gathered once: a score may have thousands of parts. The first
+// entry of an id is the one that counts.
+PartNames partNamesOf(const pugi::xml_document& document) {
+    PartNames names;
+    for (const pugi::xml_node& entry :
+         document.child("score-partwise").child("part-list").children("score-part"))
+        if (const pugi::xml_attribute id = entry.attribute("id"))
+            names.emplace(id.value(), entry.child_value("part-name"));
+    return names;
+}
+
+std::string partName(const PartNames& names, const pugi::xml_node& part) {
+    const auto entry = names.find(part.attribute("id").value());
+    return entry == names.end() ? std::string() : std::string(entry->second);
 }
 
 ImportError unreadable(const ParseError& error) { return {ImportError::Kind::Unreadable, error.sentence()}; }
@@ -65,10 +78,11 @@ ParseResult<MusicXmlScore> MusicXmlScore::parse(std::string xml) {
 std::vector<SongPart> MusicXmlScore::parts() const {
     std::vector<SongPart> listed;
     const std::vector<pugi::xml_node> parts = partsOf(*document_);
+    const PartNames names = partNamesOf(*document_);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         ParseResult<MusicXmlPart> read = readMusicXmlPart(parts[i]);
         const MusicXmlPart* part = std::get_if<MusicXmlPart>(&read);
-        listed.push_back({static_cast<int>(i + 1), "part", partName(*document_, parts[i]),
+        listed.push_back({static_cast<int>(i + 1), "part", partName(names, parts[i]),
                           part ? part->sourceNotes : 0, false});
     }
     return listed;
@@ -87,7 +101,7 @@ std::variant<Melody, ImportError> MusicXmlScore::melody(std::optional<int> partN
     MusicXmlPart& part = std::get<MusicXmlPart>(read);
 
     Melody melody;
-    const std::string name = partName(*document_, parts[number - 1]);
+    const std::string name = partName(partNamesOf(*document_), parts[number - 1]);
     melody.source = "part " + std::to_string(number) + (name.empty() ? "" : " (" + name + ")");
     if (part.notes.empty())
         return ImportError{ImportError::Kind::NothingImportable, "The " + melody.source + " has no notes."};

@@ -29,6 +29,11 @@ constexpr std::array<const char*, 12> KeyNames{"C",  "Db", "D",  "Eb", "E",  "F"
 
 ImportError unreadable(std::string message) { return {ImportError::Kind::Unreadable, std::move(message)}; }
 
+ImportError tooLarge() {
+    return unreadable("The file is larger than " + std::to_string(MaxSongFileBytes >> 20) +
+                      " MiB, more than any song this program imports.");
+}
+
 std::variant<std::string, ImportError> readBounded(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -53,8 +58,7 @@ std::variant<std::string, ImportError> readBounded(const std::string& path) {
             break;
         if (content.size() + static_cast<std::size_t>(got) > MaxSongFileBytes) {
             close(fd);
-            return unreadable("The file is larger than " + std::to_string(MaxSongFileBytes >> 20) +
-                              " MiB, more than any song this program imports.");
+            return tooLarge();
         }
         content.append(chunk.data(), static_cast<std::size_t>(got));
     }
@@ -69,15 +73,12 @@ std::variant<SongSource, ImportError> sourceFrom(ParseResult<T> read, const char
     return SongSource(std::move(std::get<T>(read)));
 }
 
-// Reads the file with the reader its content calls for.
-std::variant<SongSource, ImportError> load(const std::string& path) {
-    std::variant<std::string, ImportError> read = readBounded(path);
-    if (ImportError* error = std::get_if<ImportError>(&read))
-        return *error;
-    std::string& content = std::get<std::string>(read);
-    const auto bytes = std::as_bytes(std::span(content));
-    const std::span<const std::uint8_t> unsignedBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                      bytes.size());
+// Reads the content with the reader it calls for.
+std::variant<SongSource, ImportError> load(std::string_view content) {
+    if (content.size() > MaxSongFileBytes)
+        return tooLarge();
+    const std::span<const std::uint8_t> unsignedBytes(reinterpret_cast<const std::uint8_t*>(content.data()),
+                                                      content.size());
     if (looksLikeMidi(unsignedBytes))
         return sourceFrom(readMidiFile(unsignedBytes), "MIDI file");
     if (looksLikeZip(unsignedBytes)) {
@@ -88,7 +89,7 @@ std::variant<SongSource, ImportError> load(const std::string& path) {
                           "compressed MusicXML file");
     }
     if (MusicXmlScore::looksLikeMusicXml(content))
-        return sourceFrom(MusicXmlScore::parse(std::move(content)), "MusicXML file");
+        return sourceFrom(MusicXmlScore::parse(std::string(content)), "MusicXML file");
     if (looksLikeRtttl(content))
         return sourceFrom(readRtttl(content), "ringtone");
     return ImportError{ImportError::Kind::NotASong,
@@ -145,8 +146,8 @@ std::vector<std::string> reportOf(const Melody& melody, const WrittenNotation& w
 
 } // namespace
 
-std::variant<ImportedSong, ImportError> importSongFile(const std::string& path, std::optional<int> track) {
-    std::variant<SongSource, ImportError> source = load(path);
+std::variant<ImportedSong, ImportError> importSongBytes(std::string_view bytes, std::optional<int> track) {
+    std::variant<SongSource, ImportError> source = load(bytes);
     if (ImportError* error = std::get_if<ImportError>(&source))
         return *error;
     std::variant<Melody, ImportError> picked = melodyOf(std::get<SongSource>(source), track);
@@ -158,8 +159,15 @@ std::variant<ImportedSong, ImportError> importSongFile(const std::string& path, 
                         reportOf(melody, written)};
 }
 
-std::variant<std::vector<SongPart>, ImportError> listSongFile(const std::string& path) {
-    std::variant<SongSource, ImportError> source = load(path);
+std::variant<ImportedSong, ImportError> importSongFile(const std::string& path, std::optional<int> track) {
+    std::variant<std::string, ImportError> content = readBounded(path);
+    if (ImportError* error = std::get_if<ImportError>(&content))
+        return *error;
+    return importSongBytes(std::get<std::string>(content), track);
+}
+
+std::variant<std::vector<SongPart>, ImportError> listSongBytes(std::string_view bytes) {
+    std::variant<SongSource, ImportError> source = load(bytes);
     if (ImportError* error = std::get_if<ImportError>(&source))
         return *error;
     const SongSource& song = std::get<SongSource>(source);
@@ -169,6 +177,13 @@ std::variant<std::vector<SongPart>, ImportError> listSongFile(const std::string&
         return score->parts();
     const RtttlSong& ringtone = std::get<RtttlSong>(song);
     return std::vector<SongPart>{{1, "track", ringtone.name, ringtone.sourceNotes, false}};
+}
+
+std::variant<std::vector<SongPart>, ImportError> listSongFile(const std::string& path) {
+    std::variant<std::string, ImportError> content = readBounded(path);
+    if (ImportError* error = std::get_if<ImportError>(&content))
+        return *error;
+    return listSongBytes(std::get<std::string>(content));
 }
 
 } // namespace kelvane

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string_view>
+
 using namespace kelvane;
 using kelvane::testing::MidiBytes;
 using kelvane::testing::TemporaryFile;
@@ -146,6 +149,27 @@ TEST(MusicXmlImport, PartsAreListedWithNamesAndNotes) {
     EXPECT_EQ(parts[1].notes, 1);
 }
 
+// Found by a large hand-made score run through the import fuzzer: each part's name was looked up through
+// the whole part list, so listing a score of tens of thousands of parts took minutes.
+TEST(MusicXmlImport, ManyPartsAreListedEachWithTheFirstNameOfItsId) {
+    constexpr int PartCount = 40000;
+    std::string list, parts;
+    for (int i = 1; i <= PartCount; ++i) {
+        list += "<score-part id=\"P" + std::to_string(i) + "\"><part-name>N" + std::to_string(i) +
+                "</part-name></score-part>";
+        parts += "<part id=\"P" + std::to_string(PartCount + 1 - i) + "\"><measure/></part>";
+    }
+    list += R"(<score-part id="P1"><part-name>Later</part-name></score-part>)"
+            R"(<score-part><part-name>Without an id</part-name></score-part>)";
+    parts += "<part><measure/></part>";
+    const std::vector<SongPart> listedParts =
+        listed("<score-partwise><part-list>" + list + "</part-list>" + parts + "</score-partwise>");
+    ASSERT_EQ(listedParts.size(), std::size_t{PartCount} + 1);
+    for (int i = 0; i < PartCount; ++i)
+        ASSERT_EQ(listedParts[i].name, "N" + std::to_string(PartCount - i)) << i;
+    EXPECT_EQ(listedParts.back().name, ""); // a part without an id has no name
+}
+
 TEST(MusicXmlImport, CompressedScoreReadsAsThePlainOne) {
     const ImportedSong plain = imported(kelvane::testing::tiedScoreXml());
     const ImportedSong packed = imported(kelvane::testing::tiedScoreMxl());
@@ -200,6 +224,19 @@ std::string midiHeaderThen(std::initializer_list<int> bytes, int format = 1, int
 
 std::string deflatedZeros(std::size_t size) {
     return kelvane::testing::zipOf({{"score.xml", std::string(size, '\0')}});
+}
+
+// The zip of deflatedZeros(size) with every header claiming that the score unpacks to `claimed` bytes.
+std::string understatedZeros(std::size_t size, std::uint32_t claimed) {
+    std::string zip = deflatedZeros(size);
+    const auto claimAt = [&](std::string_view signature, std::size_t sizeOffset) {
+        for (std::size_t at = zip.find(signature); at != std::string::npos; at = zip.find(signature, at + 1))
+            for (std::size_t byte = 0; byte < 4; ++byte)
+                zip[at + sizeOffset + byte] = static_cast<char>(claimed >> (8 * byte));
+    };
+    claimAt(std::string_view("PK\3\4", 4), 22); // local header: uncompressed size
+    claimAt(std::string_view("PK\1\2", 4), 24); // central directory: uncompressed size
+    return zip;
 }
 
 std::string manyEntries(int count) {
@@ -259,6 +296,8 @@ TEST(SongImport, DamagedFilesOfEachFormatAreRefusedWithTheReason) {
          "longest"},
         {"MusicXML timewise", "<score-timewise><part-list/></score-timewise>", "export the score partwise"},
         {"mxl zip bomb", deflatedZeros(std::size_t{40} << 20), "unpacks to"},
+        {"mxl whose directory understates its score", understatedZeros(std::size_t{40} << 20, 1000),
+         "more bytes than its directory says"},
         {"mxl of too many entries", manyEntries(1001), "more than 1000 entries"},
         {"mxl cut in half", mxl.substr(0, mxl.size() / 2), "not a readable zip"},
         {"zip without a score", kelvane::testing::zipOf({{"readme.txt", "hello"}}), "no MusicXML score"},

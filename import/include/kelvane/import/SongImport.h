@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -25,12 +26,15 @@ struct ImportedSong {
     std::vector<std::string> report; // the report lines printed on standard error before the Play line
 };
 
-// Reads the file, detects the format from its content, and converts the melody (track from 1, or the default
-// choice).
+// Detects the format from the content and converts the melody (track from 1, or the default choice).
+std::variant<ImportedSong, ImportError> importSongBytes(std::string_view bytes,
+                                                        std::optional<int> track = std::nullopt);
+// The same for the content of the file.
 std::variant<ImportedSong, ImportError> importSongFile(const std::string& path,
                                                        std::optional<int> track = std::nullopt);
 
 // The tracks (MIDI format 1), channels (format 0) or parts (MusicXML) that track numbers choose from.
+std::variant<std::vector<SongPart>, ImportError> listSongBytes(std::string_view bytes);
 std::variant<std::vector<SongPart>, ImportError> listSongFile(const std::string& path);
 
 } // namespace kelvane

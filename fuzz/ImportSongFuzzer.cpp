@@ -1,0 +1,76 @@
+// libFuzzer target: any bytes through the song import (format detection, each reader, the melody
+// picked, the notation writer), each result held to what the import promises.
+#include "kelvane/encoding/NotationEncoder.h"
+#include "kelvane/import/SongImport.h"
+#include "kelvane/preview/PlayOptions.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using kelvane::preview::PlayOptions;
+
+[[noreturn]] void fail(const char* what, const std::string& detail = "") {
+    std::fprintf(stderr, "the import breaks its promise: %s %s\n", what, detail.c_str());
+    std::abort();
+}
+
+bool warnsOfTheNoteLimit(const kelvane::ImportedSong& song) {
+    return std::any_of(song.report.begin(), song.report.end(), [](const std::string& line) {
+        return line.starts_with("warning:") && line.find("the encoder will refuse it") != std::string::npos;
+    });
+}
+
+// Whether the bytes were imported.
+bool checkImport(std::string_view bytes, std::optional<int> track) {
+    const auto imported = kelvane::importSongBytes(bytes, track);
+    if (const auto* error = std::get_if<kelvane::ImportError>(&imported)) {
+        if (error->message.empty())
+            fail("a refusal without a message");
+        return false;
+    }
+    const auto& song = std::get<kelvane::ImportedSong>(imported);
+    if (song.key < 0 || song.key > PlayOptions::MaxKey)
+        fail("key out of range:", std::to_string(song.key));
+    if (song.octave < PlayOptions::MinOctave || song.octave > PlayOptions::MaxOctave)
+        fail("octave shift out of range:", std::to_string(song.octave));
+    if (song.speed < 1 || song.speed > PlayOptions::MaxSpeed)
+        fail("speed out of range:", std::to_string(song.speed));
+    // The encoder takes the notation exactly when the report does not warn that it will refuse it.
+    if (kelvane::EncodeNotation(song.notation).has_value() == warnsOfTheNoteLimit(song))
+        fail("the encoder and the report disagree on the notation:", song.notation.substr(0, 200));
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    checkImport(bytes, std::nullopt);
+
+    const auto listed = kelvane::listSongBytes(bytes);
+    if (const auto* error = std::get_if<kelvane::ImportError>(&listed)) {
+        if (error->message.empty())
+            fail("a refusal of the list without a message");
+        return 0;
+    }
+    const auto& parts = std::get<std::vector<kelvane::SongPart>>(listed);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i].number != static_cast<int>(i + 1))
+            fail("the parts are not numbered from 1:", std::to_string(parts[i].number));
+    // A chosen track, the percussion channel included, and one past the last, which must be refused.
+    if (parts.size() > 1)
+        checkImport(bytes, static_cast<int>(parts.size()));
+    if (checkImport(bytes, static_cast<int>(parts.size()) + 1))
+        fail("a track past the last is imported");
+    return 0;
+}
