@@ -1,16 +1,18 @@
 #include "EncodeOptions.h"
 
 #include "TerminalQuoting.h"
+#include "WholeNumber.h"
 
 #include <getopt.h>
 
-#include <charconv>
+#include <algorithm>
 #include <iterator>
 
 namespace kelvane::cli {
 
 std::string encodeUsage() {
-    return "Usage: kelvane-encode [--decimal] [--wav=OUT.wav [--key=K] [--octave=O] [--speed=S] [--crystal=HZ]]\n"
+    return "Usage: kelvane-encode [--decimal] [--wav=OUT.wav [--key=K] [--octave=O] [--speed=S] "
+           "[--crystal=HZ]]\n"
            "       [FILE]\n"
            "Turn a tune in numbered notation into the C array that the Tonbrek player plays.\n"
            "Reads FILE, or standard input when FILE is absent or '-'; at most " +
@@ -47,10 +49,14 @@ namespace {
 enum OptionId { Decimal = 256, Wav, Key, Octave, Speed, Crystal, Help, Version };
 
 constexpr option LongOptions[] = {
-    {"decimal", no_argument, nullptr, Decimal},   {"wav", required_argument, nullptr, Wav},
-    {"key", required_argument, nullptr, Key},     {"octave", required_argument, nullptr, Octave},
-    {"speed", required_argument, nullptr, Speed}, {"help", no_argument, nullptr, Help},
-    {"crystal", required_argument, nullptr, Crystal}, {"version", no_argument, nullptr, Version},
+    {"decimal", no_argument, nullptr, Decimal},
+    {"wav", required_argument, nullptr, Wav},
+    {"key", required_argument, nullptr, Key},
+    {"octave", required_argument, nullptr, Octave},
+    {"speed", required_argument, nullptr, Speed},
+    {"help", no_argument, nullptr, Help},
+    {"crystal", required_argument, nullptr, Crystal},
+    {"version", no_argument, nullptr, Version},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -61,28 +67,34 @@ std::string nameOf(int id) {
     return std::string("-") + static_cast<char>(id);
 }
 
-// A whole number from first to last, or nothing.
-std::optional<int> numberIn(std::string_view text, int first, int last) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < first || value > last)
-        return std::nullopt;
-    return value;
-}
+// The settings of the preview, each a whole number within the player's range.
+struct PlaySetting {
+    int id;
+    int first, last;
+    int preview::PlayOptions::*value;
+};
 
-std::optional<UsageError> setNumber(int id, std::string_view text, int first, int last, int& value) {
-    const std::optional<int> number = numberIn(text, first, last);
+constexpr PlaySetting PlaySettings[] = {
+    {Key, 0, preview::PlayOptions::MaxKey, &preview::PlayOptions::key},
+    {Octave, preview::PlayOptions::MinOctave, preview::PlayOptions::MaxOctave, &preview::PlayOptions::octave},
+    {Speed, 1, preview::PlayOptions::MaxSpeed, &preview::PlayOptions::speed},
+    {Crystal, preview::PlayOptions::MinCrystalHz, preview::PlayOptions::MaxCrystalHz,
+     &preview::PlayOptions::crystalHz},
+};
+
+std::optional<UsageError> setPlaySetting(const PlaySetting& setting, std::string_view text,
+                                         preview::PlayOptions& play) {
+    const std::optional<int> number = wholeNumberIn(text, setting.first, setting.last);
     if (!number)
-        return UsageError{nameOf(id) + " takes a whole number from " + std::to_string(first) + " to " +
-                          std::to_string(last) + ", not " + terminalQuoted(text)};
-    value = *number;
+        return UsageError{nameOf(setting.id) + " takes a whole number from " + std::to_string(setting.first) +
+                          " to " + std::to_string(setting.last) + ", not " + terminalQuoted(text)};
+    play.*setting.value = *number;
     return std::nullopt;
 }
 
 } // namespace
 
 std::optional<UsageError> parseEncodeOptions(int argc, char** argv, EncodeOptions& options) {
-    using preview::PlayOptions;
     bool playSet = false;
     opterr = 0; // the messages below name the option as it was written
     for (int id; (id = getopt_long(argc, argv, ":", LongOptions, nullptr)) != -1;) {
@@ -102,27 +114,16 @@ std::optional<UsageError> parseEncodeOptions(int argc, char** argv, EncodeOption
                 return UsageError{"--wav needs a file name"};
             options.wav = optarg;
             break;
-        case Key:
-            misuse = setNumber(id, optarg, 0, PlayOptions::MaxKey, options.play.key);
-            playSet = true;
-            break;
-        case Octave:
-            misuse =
-                setNumber(id, optarg, PlayOptions::MinOctave, PlayOptions::MaxOctave, options.play.octave);
-            playSet = true;
-            break;
-        case Speed:
-            misuse = setNumber(id, optarg, 1, PlayOptions::MaxSpeed, options.play.speed);
-            playSet = true;
-            break;
-        case Crystal:
-            misuse = setNumber(id, optarg, PlayOptions::MinCrystalHz, PlayOptions::MaxCrystalHz,
-                               options.play.crystalHz);
-            playSet = true;
-            break;
         case ':':
             return UsageError{"option " + terminalQuoted(nameOf(optopt)) + " needs a value"};
-        default: // '?': an unknown option, an ambiguous abbreviation, or a value given to a flag
+        default:
+            if (const auto setting = std::ranges::find(PlaySettings, id, &PlaySetting::id);
+                setting != std::end(PlaySettings)) {
+                misuse = setPlaySetting(*setting, optarg, options.play);
+                playSet = true;
+                break;
+            }
+            // '?': an unknown option, an ambiguous abbreviation, or a value given to a flag
             if (optopt >= Decimal)
                 return UsageError{"option " + terminalQuoted(nameOf(optopt)) + " takes no value"};
             return UsageError{"unknown option " + terminalQuoted(optopt ? nameOf(optopt) : argv[optind - 1])};

@@ -2,12 +2,12 @@
 #include "FileSizeLimit.h"
 #include "StandardOutput.h"
 #include "TerminalQuoting.h"
+#include "WholeNumber.h"
 
 #include "kelvane/import/SongImport.h"
 
 #include <getopt.h>
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -104,16 +104,12 @@ int main(int argc, char** argv) {
     opterr = 0;
     for (int option; (option = getopt_long(argc, argv, "+:", options, nullptr)) != -1;) {
         switch (option) {
-        case Track: {
-            const std::string_view value = optarg;
-            int number = 0;
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-            if (error != std::errc() || end != value.data() + value.size() || number < 1 || number > MaxTrack)
+        case Track:
+            track = cli::wholeNumberIn(optarg, 1, MaxTrack);
+            if (!track)
                 return misuse("--track takes a whole number from 1 to " + std::to_string(MaxTrack) +
-                              ", not " + cli::terminalQuoted(value));
-            track = number;
+                              ", not " + cli::terminalQuoted(optarg));
             break;
-        }
         case List:
             listParts = true;
             break;
