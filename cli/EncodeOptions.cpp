@@ -98,7 +98,6 @@ std::optional<UsageError> parseEncodeOptions(int argc, char** argv, EncodeOption
     bool playSet = false;
     opterr = 0; // the messages below name the option as it was written
     for (int id; (id = getopt_long(argc, argv, ":", LongOptions, nullptr)) != -1;) {
-        std::optional<UsageError> misuse;
         switch (id) {
         case Decimal:
             options.decimal = true;
@@ -119,7 +118,8 @@ std::optional<UsageError> parseEncodeOptions(int argc, char** argv, EncodeOption
         default:
             if (const auto setting = std::ranges::find(PlaySettings, id, &PlaySetting::id);
                 setting != std::end(PlaySettings)) {
-                misuse = setPlaySetting(*setting, optarg, options.play);
+                if (std::optional<UsageError> misuse = setPlaySetting(*setting, optarg, options.play))
+                    return misuse;
                 playSet = true;
                 break;
             }
@@ -128,8 +128,6 @@ std::optional<UsageError> parseEncodeOptions(int argc, char** argv, EncodeOption
                 return UsageError{"option " + terminalQuoted(nameOf(optopt)) + " takes no value"};
             return UsageError{"unknown option " + terminalQuoted(optopt ? nameOf(optopt) : argv[optind - 1])};
         }
-        if (misuse)
-            return misuse;
     }
     for (int i = optind; i < argc; ++i) {
         if (options.file)
