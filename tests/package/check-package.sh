@@ -3,11 +3,7 @@
 # relies on is there, and runs the unpacked command-line tools and their completion.
 # Usage: check-package.sh SOURCE_DIR VERSION APP_ID
 set -euo pipefail
-source_dir=$1 version=$2 app_id=$3
-deb=$source_dir/build/kelvane_${version}_$(dpkg --print-architecture).deb
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-failures=0
+source "$(dirname "$0")/unpacked-package.sh"
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
@@ -20,7 +16,6 @@ for library in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6multimedia6; do
   [[ ", $depends," == *", $library "* ]] || fail "Depends lacks $library: $depends"
 done
 
-dpkg-deb -x "$deb" "$root"
 usr=$root/usr
 for program in kelvane kelvane-encode kelvane-import; do
   [ -x "$usr/bin/$program" ] || fail "no program /usr/bin/$program"

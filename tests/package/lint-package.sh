@@ -3,16 +3,11 @@
 # desktop-file-validate and appstreamcli. Any error or warning fails; everything they say is shown.
 # Usage: lint-package.sh SOURCE_DIR VERSION APP_ID
 set -euo pipefail
-source_dir=$1 version=$2 app_id=$3
-deb=$source_dir/build/kelvane_${version}_$(dpkg --print-architecture).deb
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-failures=0
+source "$(dirname "$0")/unpacked-package.sh"
 
 echo "== lintian"
 lintian --fail-on error,warning --display-level '>=pedantic' "$deb" || failures=$((failures + 1))
 
-dpkg-deb -x "$deb" "$root"
 echo "== desktop-file-validate"
 said=$(desktop-file-validate "$root/usr/share/applications/$app_id.desktop" 2>&1) || failures=$((failures + 1))
 [ -z "$said" ] || { echo "$said"; failures=$((failures + 1)); }
