@@ -72,10 +72,6 @@ AtomicFile::~AtomicFile() {
         unlink(temporaryPath_.c_str());
 }
 
-void AtomicFile::write(std::string_view bytes) {
-    sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 std::optional<std::string> AtomicFile::commit() {
     flushBuffer();
     if (fd_ >= 0) {

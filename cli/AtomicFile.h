@@ -4,15 +4,14 @@
 #include <optional>
 #include <streambuf>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace kelvane::cli {
 
 // Writes go to a temporary file in the same folder, which replaces the named file only once every
 // byte is written and the file is synced and closed; until then, and after any failure, the old file
-// stays as it was and the temporary file is removed. It is also a stream buffer, for writers that
-// take a std::ostream. A device or a pipe (such as /dev/null) cannot be replaced and is written
+// stays as it was and the temporary file is removed. It is a stream buffer, for writers that take a
+// std::ostream. A device or a pipe (such as /dev/null) cannot be replaced and is written
 // directly; a symbolic link is followed, so the file it points to is replaced and the link kept.
 class AtomicFile : public std::streambuf {
 public:
@@ -22,9 +21,6 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
     // Removes the temporary file unless commit() put it in place.
     ~AtomicFile() override;
-
-    // Appends the bytes, unless an earlier write failed.
-    void write(std::string_view bytes);
 
     // Puts the file in place; the reason of the first failure, or nothing when the file is complete.
     std::optional<std::string> commit();

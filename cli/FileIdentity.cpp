@@ -11,11 +11,4 @@ std::optional<FileIdentity> identityOfPath(const std::string& path) {
     return FileIdentity{info.st_dev, info.st_ino};
 }
 
-std::optional<FileIdentity> identityOfDescriptor(int fd) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0)
-        return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino};
-}
-
 } // namespace kelvane::cli

@@ -19,7 +19,4 @@ struct FileIdentity {
 // The file a path names, following symbolic links, or nothing when the path names no file.
 std::optional<FileIdentity> identityOfPath(const std::string& path);
 
-// The file an open descriptor refers to, or nothing when the descriptor is not open.
-std::optional<FileIdentity> identityOfDescriptor(int fd);
-
 } // namespace kelvane::cli

@@ -1,6 +1,7 @@
 #include "kelvane/encoding/NotationEncoder.h"
 
 #include "kelvane/encoding/NotationReader.h"
+#include "kelvane/encoding/NotationTokens.h"
 
 namespace kelvane {
 
@@ -23,7 +24,7 @@ TextPosition textPositionOf(NotationText text, std::size_t offset) {
         if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
             ++position.line;
             position.column = 1;
-        } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+        } else if (c != '\r' && !isUtf8Continuation(c)) {
             ++position.column;
         }
     }

@@ -60,8 +60,6 @@ std::size_t afterBlankBlocks(const char* text, std::size_t i, std::size_t size) 
     return i;
 }
 
-bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // The first bytes of a token that fit the budget, without a character cut in two.
 std::string_view wholeCharacters(std::string_view kept, bool cut) {
     if (!cut)
@@ -135,9 +133,9 @@ void NotationReader::startLine(std::size_t offset) {
 }
 
 bool NotationReader::closeToken(std::size_t commaOffset) {
-    const std::string_view token(pending_.data(), std::min(pendingSize_, LongestTokenLength + 1));
-    const TokenMeaning meaning =
-        pendingSize_ <= LongestTokenLength ? lookupToken(token) : TokenMeaning{IllegalToken{}};
+    const TokenMeaning meaning = pendingSize_ <= LongestTokenLength
+                                     ? lookupToken({pending_.data(), pendingSize_})
+                                     : TokenMeaning{IllegalToken{}};
 
     if (const NoteCode* note = std::get_if<NoteCode>(&meaning)) {
         if (buffer_.count / 2 == NoteCodeBuffer::MaxNotes) {

@@ -17,6 +17,9 @@ namespace kelvane {
 // The four characters removed from the text before it is read, wherever they stand.
 constexpr bool isIgnoredCharacter(char c) { return c == '|' || c == ' ' || c == '\r' || c == '\n'; }
 
+// A byte that continues a UTF-8 character rather than starting one; columns count characters.
+constexpr bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 constexpr char TokenSeparator = ',';
 
 // One shape of note token, e.g. "d._" (low register, eighth note); the degree d is filled in.
