@@ -1,6 +1,7 @@
 // kelvane-encode: the converter for tunes kept in files, and for machines without a display.
 #include "AtomicFile.h"
 #include "EncodeOptions.h"
+#include "ExitStatus.h"
 #include "FileSizeLimit.h"
 #include "InputStream.h"
 #include "StandardOutput.h"
@@ -20,30 +21,24 @@ namespace {
 
 using namespace kelvane;
 
+using cli::ExitMisuse;
+using cli::ExitWriteError;
 constexpr int ExitIllegalNotation = 1;
-constexpr int ExitMisuse = 2;
-constexpr int ExitWriteError = 3;
+constexpr const char* Program = "kelvane-encode";
 
-void complain(const std::string& message) { std::fprintf(stderr, "kelvane-encode: %s\n", message.c_str()); }
+void complain(const std::string& message) { std::fprintf(stderr, "%s: %s\n", Program, message.c_str()); }
 
-// The tune, or why it was refused.
-struct ReadResult {
-    std::optional<NoteCodeBuffer> tune;
-    std::optional<NotationError> error;
-};
-
-// Reads the input through the encoder piece by piece, in constant memory; nothing when reading fails.
-std::optional<ReadResult> readTune(cli::InputStream& input) {
-    NotationReader reader;
+// Reads the input through the encoder piece by piece, in constant memory; false when reading fails.
+bool readInto(NotationReader& reader, cli::InputStream& input) {
     while (!reader.error()) {
         const std::optional<std::string_view> piece = input.next();
         if (!piece)
-            return std::nullopt;
+            return false;
         if (piece->empty())
             break;
         reader.read(*piece);
     }
-    return ReadResult{reader.finish(), reader.error()};
+    return true;
 }
 
 void reportNotationError(const std::string& name, const NotationError& error) {
@@ -76,27 +71,18 @@ std::optional<std::string> writeWavFile(const std::string& path, preview::ToneRe
     return failure;
 }
 
-int printAndClose(cli::StandardOutput& out, const std::string& text) {
-    out.write(text);
-    if (const std::optional<std::string> failure = out.close()) {
-        complain("write error: " + *failure);
-        return ExitWriteError;
-    }
-    return 0;
-}
-
 int run(int argc, char** argv) {
     cli::reportFileSizeLimitAsWriteError();
     cli::StandardOutput out;
     cli::EncodeOptions options;
     if (const auto misuse = cli::parseEncodeOptions(argc, argv, options)) {
-        std::fprintf(stderr, "kelvane-encode: %s\nTry 'kelvane-encode --help'.\n", misuse->message.c_str());
+        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", Program, misuse->message.c_str(), Program);
         return ExitMisuse;
     }
     if (options.help)
-        return printAndClose(out, cli::encodeUsage());
+        return cli::printAndClose(out, cli::encodeUsage(), Program);
     if (options.version)
-        return printAndClose(out, "kelvane-encode " KELVANE_VERSION "\n");
+        return cli::printAndClose(out, "kelvane-encode " KELVANE_VERSION "\n", Program);
     // Nothing is written, not even the WAV file, when the array cannot be.
     if (const std::optional<std::string> failure = out.error()) {
         complain("write error: " + *failure);
@@ -116,17 +102,20 @@ int run(int argc, char** argv) {
         return ExitMisuse;
     }
 
-    const std::optional<ReadResult> read = readTune(input);
-    if (!read) {
+    NotationReader reader;
+    if (!readInto(reader, input)) {
         complain("cannot read " + name + ": " + input.error());
         return ExitMisuse;
     }
-    if (!read->tune) {
-        reportNotationError(fromStdin ? "<stdin>" : cli::terminalQuotedIfNeeded(*options.file), *read->error);
+    const std::optional<NoteCodeBuffer> finished = reader.finish();
+    if (!finished) {
+        reportNotationError(fromStdin ? "<stdin>" : cli::terminalQuotedIfNeeded(*options.file),
+                            *reader.error());
         return ExitIllegalNotation;
     }
+    const NoteCodeBuffer& tune = *finished;
     if (options.wav) {
-        preview::ToneRenderer renderer(preview::modelTune(*read->tune, options.play));
+        preview::ToneRenderer renderer(preview::modelTune(tune, options.play));
         if (const std::optional<std::string> problem = preview::wavLengthProblem(renderer)) {
             complain(*problem);
             return ExitMisuse;
@@ -136,7 +125,7 @@ int run(int argc, char** argv) {
             return ExitWriteError;
         }
     }
-    return printAndClose(out, withLineFeeds(FormatCodeArray(*read->tune, options.decimal)));
+    return cli::printAndClose(out, withLineFeeds(FormatCodeArray(tune, options.decimal)), Program);
 }
 
 } // namespace

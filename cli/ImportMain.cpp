@@ -1,4 +1,5 @@
 // kelvane-import: songs from MIDI, MusicXML and RTTTL files as numbered notation.
+#include "ExitStatus.h"
 #include "FileSizeLimit.h"
 #include "StandardOutput.h"
 #include "TerminalQuoting.h"
@@ -16,9 +17,8 @@ namespace {
 
 using namespace kelvane;
 
+using cli::ExitMisuse;
 constexpr int ExitNothingImportable = 1;
-constexpr int ExitMisuse = 2;
-constexpr int ExitWriteError = 3;
 constexpr int MaxTrack = 65535;
 
 constexpr std::string_view Usage =
@@ -45,12 +45,7 @@ int misuse(const std::string& message) {
 // Standard output is where the result goes, so a failed write is an error, not a detail.
 int writeOut(std::string_view text) {
     cli::StandardOutput out;
-    out.write(text);
-    if (const std::optional<std::string> failure = out.close()) {
-        std::fprintf(stderr, "kelvane-import: write error: %s\n", failure->c_str());
-        return ExitWriteError;
-    }
-    return 0;
+    return cli::printAndClose(out, text, "kelvane-import");
 }
 
 int fail(const std::string& file, const ImportError& error) {

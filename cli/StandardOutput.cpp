@@ -1,11 +1,13 @@
 #include "StandardOutput.h"
 
+#include "ExitStatus.h"
 #include "WriteAll.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace kelvane::cli {
@@ -35,6 +37,15 @@ std::optional<std::string> StandardOutput::close() {
     if (::close(STDOUT_FILENO) != 0 && errno_ == 0 && errno != EINTR)
         errno_ = errno;
     return error();
+}
+
+int printAndClose(StandardOutput& out, std::string_view text, const char* program) {
+    out.write(text);
+    if (const std::optional<std::string> failure = out.close()) {
+        std::fprintf(stderr, "%s: write error: %s\n", program, failure->c_str());
+        return ExitWriteError;
+    }
+    return 0;
 }
 
 } // namespace kelvane::cli

@@ -28,4 +28,7 @@ private:
     int errno_ = 0;
 };
 
+// Writes the text and closes standard output: 0, or ExitWriteError after "PROGRAM: write error: REASON".
+int printAndClose(StandardOutput& out, std::string_view text, const char* program);
+
 } // namespace kelvane::cli
