@@ -1,5 +1,6 @@
 // kelvane-encode under hostile conditions: outputs that fail, a WAV name that is the input, files that
 // change while they are read, endless input. Each case runs the real program.
+#include "RepeatedText.h"
 #include "RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,19 @@ using testing::writeFile;
 const std::string Encoder = KELVANE_ENCODE_PROGRAM;
 const std::string Example = std::string(KELVANE_EXAMPLES_DIR) + "/two-tigers.txt";
 
-// A folder of its own, so that a temporary file left behind would show.
-std::string freshFolder() {
-    std::string pattern = ::testing::TempDir() + "kelvane-cli-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a folder");
-    return pattern;
-}
+// A folder of its own, so that a temporary file left behind would show; removed with what is in it.
+struct FreshFolder {
+    FreshFolder() {
+        path = ::testing::TempDir() + "kelvane-cli-XXXXXX";
+        if (!mkdtemp(path.data()))
+            throw std::runtime_error("cannot make a folder");
+    }
+    FreshFolder(const FreshFolder&) = delete;
+    FreshFolder& operator=(const FreshFolder&) = delete;
+    ~FreshFolder() { std::filesystem::remove_all(path); }
+
+    std::string path;
+};
 
 std::set<std::string> filesIn(const std::string& folder) {
     std::set<std::string> names;
@@ -48,15 +55,9 @@ testing::ProgramRun runAfter(const std::string& shellCommand, std::vector<std::s
     return runProgram("/bin/sh", args, input, redirection);
 }
 
-std::string notes(int count) {
-    std::string notation;
-    for (int i = 0; i < count; ++i)
-        notation += " 5_,";
-    return notation;
-}
-
 TEST(EncodeCliSafety, RefusesAWavFileThatIsTheInput) {
-    const std::string folder = freshFolder();
+    const FreshFolder fresh;
+    const std::string& folder = fresh.path;
     const std::string tune = folder + "/tune.txt", link = folder + "/link.txt";
     const std::string notation = " 1, 2, 3,";
     writeFile(tune, notation);
@@ -81,7 +82,8 @@ TEST(EncodeCliSafety, RefusesAWavFileThatIsTheInput) {
 }
 
 TEST(EncodeCliSafety, AFailedWriteToStandardOutputIsAnError) {
-    const std::string folder = freshFolder();
+    const FreshFolder fresh;
+    const std::string& folder = fresh.path;
     const std::string wav = folder + "/tune.wav";
     struct Case {
         std::string shellCommand;
@@ -99,7 +101,8 @@ TEST(EncodeCliSafety, AFailedWriteToStandardOutputIsAnError) {
         {"ulimit -f 2", {}, {}, "write error: File too large"},
     };
     for (const Case& c : cases) {
-        const testing::ProgramRun run = runAfter(c.shellCommand, c.args, notes(2000), c.redirection);
+        const testing::ProgramRun run =
+            runAfter(c.shellCommand, c.args, testing::repeated(" 5_,", 2000), c.redirection);
         EXPECT_EQ(run.exitCode, 3) << c.message;
         EXPECT_EQ(run.err, "kelvane-encode: " + c.message + "\n");
     }
@@ -107,11 +110,11 @@ TEST(EncodeCliSafety, AFailedWriteToStandardOutputIsAnError) {
 }
 
 TEST(EncodeCliSafety, AFailedWavFileLeavesTheOldFileAndNoOther) {
-    const std::string folder = freshFolder();
+    const FreshFolder fresh;
+    const std::string& folder = fresh.path;
     const std::string wav = folder + "/old.wav";
-    std::string wholeNotes; // 2047 whole notes at one quarter a minute: about 136 hours
-    for (int i = 0; i < 2047; ++i)
-        wholeNotes += " 1, -, -,";
+    // 2047 whole notes at one quarter a minute: about 136 hours
+    const std::string wholeNotes = testing::repeated(" 1, -, -,", 2047);
     struct Case {
         std::string shellCommand;
         std::vector<std::string> args;
@@ -142,7 +145,8 @@ mode_t permissionsOf(const std::string& path) {
 }
 
 TEST(EncodeCliSafety, AWavFileGetsTheUsualPermissionsAndKeepsLinks) {
-    const std::string folder = freshFolder();
+    const FreshFolder fresh;
+    const std::string& folder = fresh.path;
     const std::string created = folder + "/new.wav", kept = folder + "/kept.wav", link = folder + "/link.wav";
 
     // A new file gets what the umask leaves of rw-rw-rw-.
@@ -162,7 +166,8 @@ TEST(EncodeCliSafety, AWavFileGetsTheUsualPermissionsAndKeepsLinks) {
 }
 
 TEST(EncodeCliSafety, APipeGetsTheWavFileWrittenIntoIt) {
-    const std::string folder = freshFolder();
+    const FreshFolder fresh;
+    const std::string& folder = fresh.path;
     const std::string pipe = folder + "/pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     std::string received;
@@ -175,10 +180,12 @@ TEST(EncodeCliSafety, APipeGetsTheWavFileWrittenIntoIt) {
 }
 
 TEST(EncodeCliSafety, AFileRewrittenWhileItIsReadNeverCrashesTheReader) {
-    const std::string folder = freshFolder();
+    const FreshFolder fresh;
+    const std::string& folder = fresh.path;
     const std::string tune = folder + "/tune.txt";
     // 16 MiB: a few notes, then mostly layout, as an editor would save it again and again.
-    const std::string content = notes(100) + std::string(16 << 20, ' ') + notes(100);
+    const std::string content =
+        testing::repeated(" 5_,", 100) + std::string(16 << 20, ' ') + testing::repeated(" 5_,", 100);
     writeFile(tune, content);
     std::atomic<bool> stop = false;
     std::thread editor([&] {
@@ -207,7 +214,8 @@ const std::string MemoryLimit = "ulimit -v 65536";
 #endif
 
 TEST(EncodeCliSafety, MemoryStaysBoundedWhateverTheInput) {
-    const std::string folder = freshFolder();
+    const FreshFolder fresh;
+    const std::string& folder = fresh.path;
     const std::string sparse = folder + "/sparse.txt", large = folder + "/large.txt";
     // Sparse files: their zero bytes cost no disk space and form one token after the last comma.
     for (const auto& [path, size] :

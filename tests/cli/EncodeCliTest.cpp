@@ -1,3 +1,4 @@
+#include "RepeatedText.h"
 #include "RunProgram.h"
 
 #include "kelvane/encoding/CodeArrayWriter.h"
@@ -56,12 +57,7 @@ TEST(EncodeCli, EmptyInputIsTheClosingPair) {
     EXPECT_EQ(run.out, "unsigned char code Music_Code[]={ 0x00,0x00 };\n");
 }
 
-std::string repeated(const std::string& text, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
-}
+using kelvane::testing::repeated;
 
 struct IllegalCase {
     std::string input;

@@ -1,4 +1,5 @@
 #include "kelvane/encoding/NotationEncoder.h"
+#include "RepeatedText.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +80,7 @@ TEST(EncodeNotation, MatchesTheNotationRules) {
     }
 }
 
-std::string repeated(std::string_view token, std::size_t times) {
-    std::string text;
-    for (std::size_t i = 0; i < times; ++i)
-        text += token;
-    return text;
-}
+using kelvane::testing::repeated;
 
 TEST(EncodeNotation, HoldsAtMost2047NotesAndFillsTheBufferToItsLastByte) {
     const std::optional<NoteCodeBuffer> full = EncodeNotation(repeated(" 1_,", 2047) + " #, -, 9");

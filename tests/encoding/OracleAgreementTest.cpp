@@ -3,6 +3,7 @@
 #include "OracleComparison.h"
 #include "PlainArrayWriter.h"
 #include "PlainNotationReader.h"
+#include "RepeatedText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ namespace {
 
 using Verdict = PlainReading::Verdict;
 
-std::string repeated(std::string_view piece, std::size_t times) {
-    std::string text;
-    for (std::size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
+using kelvane::testing::repeated;
 
 const std::string Blanks16(16, ' ');
 const std::string FullTune = repeated("1,", MostNotesInATune);
