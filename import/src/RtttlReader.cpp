@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,8 @@ constexpr int MaxBeatsPerMinute = 99999;
 constexpr int MaxOctave = 9;
 constexpr std::size_t MaxShownNameBytes = 64;
 constexpr Sixteenths SixtyFourthsPerQuarter = 16;
+// A ringtone with more notes is refused, which bounds the memory one text can claim.
+constexpr std::size_t MaxSourceNotes = std::size_t{1} << 20;
 
 constexpr std::array<int, 7> NaturalSemitones{9, 11, 0, 2, 4, 5, 7}; // a b c d e f g
 
