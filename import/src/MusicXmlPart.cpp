@@ -1,5 +1,7 @@
 #include "MusicXmlPart.h"
 
+#include "kelvane/import/KeyEstimate.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -12,7 +14,6 @@ namespace {
 
 constexpr int MaxOctave = 9;
 constexpr int MaxAlter = 2;
-constexpr int MaxFifths = 7;
 constexpr double MaxDivisions = 1e7;
 constexpr double Quarter = 1;
 
@@ -125,8 +126,8 @@ private:
             }
             if (const pugi::xml_node key = child.child("key"); key && !result_.keyTonic) {
                 if (const std::optional<double> fifths =
-                        numberIn(key.child_value("fifths"), -MaxFifths, MaxFifths))
-                    result_.keyTonic = ((static_cast<int>(*fifths) * 7) % 12 + 12) % 12;
+                        numberIn(key.child_value("fifths"), -MaxKeySignatureFifths, MaxKeySignatureFifths))
+                    result_.keyTonic = majorTonicOfFifths(static_cast<int>(*fifths));
             }
         } else if (name == "note") {
             return readNote(child);
