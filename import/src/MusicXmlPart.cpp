@@ -12,7 +12,6 @@
 namespace kelvane {
 namespace {
 
-constexpr int MaxOctave = 9;
 constexpr int MaxAlter = 2;
 constexpr double MaxDivisions = 1e7;
 constexpr double Quarter = 1;
@@ -32,18 +31,17 @@ std::optional<double> numberIn(const char* text, double first, double last) {
     return value;
 }
 
-std::optional<int> midiPitchOf(const pugi::xml_node& pitch) {
+std::optional<int> midiPitchIn(const pugi::xml_node& pitch) {
     static constexpr std::string_view Steps = "CDEFGAB";
-    static constexpr int StepSemitones[] = {0, 2, 4, 5, 7, 9, 11};
     const std::string_view step = pitch.child_value("step");
     const std::size_t index = step.size() == 1 ? Steps.find(step[0]) : std::string_view::npos;
-    const std::optional<double> octave = numberIn(pitch.child_value("octave"), 0, MaxOctave);
+    const std::optional<double> octave = numberIn(pitch.child_value("octave"), 0, MaxSourceOctave);
     const std::optional<double> alter =
         pitch.child("alter") ? numberIn(pitch.child_value("alter"), -MaxAlter, MaxAlter) : 0.0;
     if (index == std::string_view::npos || !octave || !alter || *octave != std::floor(*octave))
         return std::nullopt;
-    return 12 * (static_cast<int>(*octave) + 1) + StepSemitones[index] +
-           static_cast<int>(std::lround(*alter));
+    return midiPitchOf(static_cast<int>(*octave),
+                       MajorScaleSemitones[index] + static_cast<int>(std::lround(*alter)));
 }
 
 bool hasTie(const pugi::xml_node& note, std::string_view type) {
@@ -168,7 +166,7 @@ private:
         const pugi::xml_node pitch = note.child("pitch");
         if (!pitch)
             return std::nullopt; // a rest, or an unpitched percussion note
-        const std::optional<int> midiPitch = midiPitchOf(pitch);
+        const std::optional<int> midiPitch = midiPitchIn(pitch);
         if (!midiPitch)
             return damaged(note, "has a pitch that is not a step, alter and octave of a piano's range");
         const bool continues = hasTie(note, "stop");

@@ -16,7 +16,6 @@ constexpr int DefaultDuration = 4;
 constexpr int DefaultOctave = 6;
 constexpr int DefaultBeatsPerMinute = 63;
 constexpr int MaxBeatsPerMinute = 99999;
-constexpr int MaxOctave = 9;
 constexpr std::size_t MaxShownNameBytes = 64;
 constexpr Sixteenths SixtyFourthsPerQuarter = 16;
 // A ringtone with more notes is refused, which bounds the memory one text can claim.
@@ -97,7 +96,7 @@ ParseResult<Settings> readSettings(std::string_view text, Check check) {
         const std::optional<int> number = wholeNumber(value, 0, MaxBeatsPerMinute);
         if (letter == 'd' && number && isNoteValue(*number))
             settings.duration = *number;
-        else if (letter == 'o' && number && *number <= MaxOctave)
+        else if (letter == 'o' && number && *number <= MaxSourceOctave)
             settings.octave = *number;
         else if (letter == 'b' && number && *number >= 1)
             settings.beatsPerMinute = *number;
@@ -154,7 +153,7 @@ std::optional<RtttlNote> readNote(std::string_view token, const Settings& settin
     RtttlNote note;
     note.sixtyFourths = 64 / duration * (dotted ? 3 : 2) / 2;
     if (letter != 'p')
-        note.midiPitch = 12 * (octave + 1) + semitone;
+        note.midiPitch = midiPitchOf(octave, semitone);
     return note;
 }
 

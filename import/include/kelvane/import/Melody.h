@@ -17,6 +17,12 @@ using Sixteenths = std::int64_t;
 // a hostile file cannot make the writer spell out an endless rest.
 inline constexpr Sixteenths MaxSongLength = Sixteenths{1} << 18;
 
+// Readers take octaves 0 to this, numbered so that octave 4 begins at middle C.
+inline constexpr int MaxSourceOctave = 9;
+
+// The MIDI pitch of the note the given semitones above C of the given octave.
+constexpr int midiPitchOf(int octave, int semitone) { return 12 * (octave + 1) + semitone; }
+
 struct MelodyNote {
     int midiPitch = 60; // 60 is middle C, 69 the A of 440 Hz
     Sixteenths onset = 0;
