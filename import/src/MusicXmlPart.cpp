@@ -14,7 +14,6 @@ namespace {
 
 constexpr int MaxAlter = 2;
 constexpr double MaxDivisions = 1e7;
-constexpr double Quarter = 1;
 
 // A number in an element's text, or nothing when it is not a finite number in [first, last].
 std::optional<double> numberIn(const char* text, double first, double last) {
@@ -95,13 +94,14 @@ private:
                           static_cast<std::size_t>(node.offset_debug())};
     }
 
+    // In quarter notes: divisions are the parts a quarter note is split into.
     std::optional<double> durationOf(const pugi::xml_node& node) const {
         if (!node.child("duration"))
             return 0.0;
         const std::optional<double> divisions = numberIn(node.child_value("duration"), 0, MaxDivisions * 1e3);
         if (!divisions)
             return std::nullopt;
-        return *divisions / divisions_ * Quarter;
+        return *divisions / divisions_;
     }
 
     std::optional<ParseError> advance(const pugi::xml_node& node, double by) {

@@ -113,6 +113,8 @@ std::variant<Melody, ImportError> MusicXmlScore::melody(std::optional<int> partN
     // Tempo marks often stand in the top part only.
     std::vector<TempoMark> tempos = std::move(part.tempos);
     for (std::size_t i = 0; i < parts.size() && tempos.empty(); ++i) {
+        if (i == static_cast<std::size_t>(number - 1))
+            continue; // read above, without any
         ParseResult<MusicXmlPart> other = readMusicXmlPart(parts[i]);
         if (MusicXmlPart* read = std::get_if<MusicXmlPart>(&other))
             tempos = std::move(read->tempos);
