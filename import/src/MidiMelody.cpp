@@ -104,13 +104,6 @@ std::optional<int> keyTonicOf(const MidiFile& file) {
     return majorTonicOfFifths(first->sharps);
 }
 
-std::string describe(const SongPart& part) {
-    std::string text = part.kind + " " + std::to_string(part.number);
-    if (!part.name.empty())
-        text += " (" + part.name + ")";
-    return text;
-}
-
 } // namespace
 
 std::vector<SongPart> midiVoices(const MidiFile& file) {

@@ -101,8 +101,7 @@ std::variant<Melody, ImportError> MusicXmlScore::melody(std::optional<int> partN
     MusicXmlPart& part = std::get<MusicXmlPart>(read);
 
     Melody melody;
-    const std::string name = partName(partNamesOf(*document_), parts[number - 1]);
-    melody.source = "part " + std::to_string(number) + (name.empty() ? "" : " (" + name + ")");
+    melody.source = describe(SongPart{number, "part", partName(partNamesOf(*document_), parts[number - 1])});
     if (part.notes.empty())
         return ImportError{ImportError::Kind::NothingImportable, "The " + melody.source + " has no notes."};
     melody.keyTonic = part.keyTonic;
