@@ -13,6 +13,12 @@ int accidentalsOf(int tonic) {
 
 } // namespace
 
+std::optional<int> majorTonicOfFifths(int fifths) {
+    if (fifths < -MaxKeySignatureFifths || fifths > MaxKeySignatureFifths)
+        return std::nullopt;
+    return ((fifths * 7) % 12 + 12) % 12; // each sharp is a fifth up
+}
+
 int estimateKeyTonic(const std::vector<MelodyNote>& notes) {
     std::array<Sixteenths, 12> timeOnPitchClass{};
     for (const MelodyNote& note : notes)

@@ -1,6 +1,7 @@
 #include "kelvane/import/MidiMelody.h"
 
 #include "kelvane/import/BarGrid.h"
+#include "kelvane/import/KeyEstimate.h"
 #include "kelvane/import/MelodyPicker.h"
 #include "kelvane/import/MidiTempoMap.h"
 #include "kelvane/import/TempoMarks.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int ChannelCount = 16;
 constexpr int KeyCount = 128;
-constexpr int MaxKeySignatureSharps = 7;
 
 // A track of a format 1 file, or one channel across the tracks of a format 0 file.
 struct Voice {
@@ -99,16 +99,9 @@ std::optional<int> keyTonicOf(const MidiFile& file) {
     const auto first = std::min_element(
         file.keySignatures.begin(), file.keySignatures.end(),
         [](const MidiKeySignature& a, const MidiKeySignature& b) { return a.tick < b.tick; });
-    if (first == file.keySignatures.end() || std::abs(first->sharps) > MaxKeySignatureSharps)
+    if (first == file.keySignatures.end())
         return std::nullopt;
-    return ((first->sharps * 7) % 12 + 12) % 12; // each sharp is a fifth up
-}
-
-std::string describe(const SongPart& part) {
-    std::string text = part.kind + " " + std::to_string(part.number);
-    if (!part.name.empty())
-        text += " (" + part.name + ")";
-    return text;
+    return majorTonicOfFifths(first->sharps);
 }
 
 } // namespace

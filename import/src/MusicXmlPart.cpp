@@ -1,5 +1,7 @@
 #include "MusicXmlPart.h"
 
+#include "kelvane/import/KeyEstimate.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -10,11 +12,8 @@
 namespace kelvane {
 namespace {
 
-constexpr int MaxOctave = 9;
 constexpr int MaxAlter = 2;
-constexpr int MaxFifths = 7;
 constexpr double MaxDivisions = 1e7;
-constexpr double Quarter = 1;
 
 // A number in an element's text, or nothing when it is not a finite number in [first, last].
 std::optional<double> numberIn(const char* text, double first, double last) {
@@ -31,18 +30,17 @@ std::optional<double> numberIn(const char* text, double first, double last) {
     return value;
 }
 
-std::optional<int> midiPitchOf(const pugi::xml_node& pitch) {
+std::optional<int> midiPitchIn(const pugi::xml_node& pitch) {
     static constexpr std::string_view Steps = "CDEFGAB";
-    static constexpr int StepSemitones[] = {0, 2, 4, 5, 7, 9, 11};
     const std::string_view step = pitch.child_value("step");
     const std::size_t index = step.size() == 1 ? Steps.find(step[0]) : std::string_view::npos;
-    const std::optional<double> octave = numberIn(pitch.child_value("octave"), 0, MaxOctave);
+    const std::optional<double> octave = numberIn(pitch.child_value("octave"), 0, MaxSourceOctave);
     const std::optional<double> alter =
         pitch.child("alter") ? numberIn(pitch.child_value("alter"), -MaxAlter, MaxAlter) : 0.0;
     if (index == std::string_view::npos || !octave || !alter || *octave != std::floor(*octave))
         return std::nullopt;
-    return 12 * (static_cast<int>(*octave) + 1) + StepSemitones[index] +
-           static_cast<int>(std::lround(*alter));
+    return midiPitchOf(static_cast<int>(*octave),
+                       MajorScaleSemitones[index] + static_cast<int>(std::lround(*alter)));
 }
 
 bool hasTie(const pugi::xml_node& note, std::string_view type) {
@@ -96,13 +94,14 @@ private:
                           static_cast<std::size_t>(node.offset_debug())};
     }
 
+    // In quarter notes: divisions are the parts a quarter note is split into.
     std::optional<double> durationOf(const pugi::xml_node& node) const {
         if (!node.child("duration"))
             return 0.0;
         const std::optional<double> divisions = numberIn(node.child_value("duration"), 0, MaxDivisions * 1e3);
         if (!divisions)
             return std::nullopt;
-        return *divisions / divisions_ * Quarter;
+        return *divisions / divisions_;
     }
 
     std::optional<ParseError> advance(const pugi::xml_node& node, double by) {
@@ -125,8 +124,8 @@ private:
             }
             if (const pugi::xml_node key = child.child("key"); key && !result_.keyTonic) {
                 if (const std::optional<double> fifths =
-                        numberIn(key.child_value("fifths"), -MaxFifths, MaxFifths))
-                    result_.keyTonic = ((static_cast<int>(*fifths) * 7) % 12 + 12) % 12;
+                        numberIn(key.child_value("fifths"), -MaxKeySignatureFifths, MaxKeySignatureFifths))
+                    result_.keyTonic = majorTonicOfFifths(static_cast<int>(*fifths));
             }
         } else if (name == "note") {
             return readNote(child);
@@ -167,7 +166,7 @@ private:
         const pugi::xml_node pitch = note.child("pitch");
         if (!pitch)
             return std::nullopt; // a rest, or an unpitched percussion note
-        const std::optional<int> midiPitch = midiPitchOf(pitch);
+        const std::optional<int> midiPitch = midiPitchIn(pitch);
         if (!midiPitch)
             return damaged(note, "has a pitch that is not a step, alter and octave of a piano's range");
         const bool continues = hasTie(note, "stop");

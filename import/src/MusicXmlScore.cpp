@@ -101,8 +101,7 @@ std::variant<Melody, ImportError> MusicXmlScore::melody(std::optional<int> partN
     MusicXmlPart& part = std::get<MusicXmlPart>(read);
 
     Melody melody;
-    const std::string name = partName(partNamesOf(*document_), parts[number - 1]);
-    melody.source = "part " + std::to_string(number) + (name.empty() ? "" : " (" + name + ")");
+    melody.source = describe(SongPart{number, "part", partName(partNamesOf(*document_), parts[number - 1])});
     if (part.notes.empty())
         return ImportError{ImportError::Kind::NothingImportable, "The " + melody.source + " has no notes."};
     melody.keyTonic = part.keyTonic;
@@ -113,6 +112,8 @@ std::variant<Melody, ImportError> MusicXmlScore::melody(std::optional<int> partN
     // Tempo marks often stand in the top part only.
     std::vector<TempoMark> tempos = std::move(part.tempos);
     for (std::size_t i = 0; i < parts.size() && tempos.empty(); ++i) {
+        if (i == static_cast<std::size_t>(number - 1))
+            continue; // read above, without any
         ParseResult<MusicXmlPart> other = readMusicXmlPart(parts[i]);
         if (MusicXmlPart* read = std::get_if<MusicXmlPart>(&other))
             tempos = std::move(read->tempos);

@@ -51,7 +51,9 @@ std::vector<Piece> piecesOf(Sixteenths length) {
 
 // Sounding time of a note's last piece, in eighths of its value, by articulation.
 constexpr int soundingEighths(Articulation articulation) {
-    return articulation == Legato ? 8 : articulation == Staccato ? 4 : 7;
+    return articulation == Legato     ? 8
+           : articulation == Staccato ? 4
+                                      : preview::PlayOptions::OrdinarySoundingEighths;
 }
 
 Sixteenths floorDiv(Sixteenths a, Sixteenths b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }

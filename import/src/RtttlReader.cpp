@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -15,9 +16,10 @@ constexpr int DefaultDuration = 4;
 constexpr int DefaultOctave = 6;
 constexpr int DefaultBeatsPerMinute = 63;
 constexpr int MaxBeatsPerMinute = 99999;
-constexpr int MaxOctave = 9;
 constexpr std::size_t MaxShownNameBytes = 64;
 constexpr Sixteenths SixtyFourthsPerQuarter = 16;
+// A ringtone with more notes is refused, which bounds the memory one text can claim.
+constexpr std::size_t MaxSourceNotes = std::size_t{1} << 20;
 
 constexpr std::array<int, 7> NaturalSemitones{9, 11, 0, 2, 4, 5, 7}; // a b c d e f g
 
@@ -94,7 +96,7 @@ ParseResult<Settings> readSettings(std::string_view text, Check check) {
         const std::optional<int> number = wholeNumber(value, 0, MaxBeatsPerMinute);
         if (letter == 'd' && number && isNoteValue(*number))
             settings.duration = *number;
-        else if (letter == 'o' && number && *number <= MaxOctave)
+        else if (letter == 'o' && number && *number <= MaxSourceOctave)
             settings.octave = *number;
         else if (letter == 'b' && number && *number >= 1)
             settings.beatsPerMinute = *number;
@@ -151,7 +153,7 @@ std::optional<RtttlNote> readNote(std::string_view token, const Settings& settin
     RtttlNote note;
     note.sixtyFourths = 64 / duration * (dotted ? 3 : 2) / 2;
     if (letter != 'p')
-        note.midiPitch = 12 * (octave + 1) + semitone;
+        note.midiPitch = midiPitchOf(octave, semitone);
     return note;
 }
 

@@ -16,6 +16,8 @@ namespace tonbrek {
 
 static_assert(PlayOptions::MaxSpeed == TONBREK_SPEED_MAX, "the preview's speed range is the player's");
 static_assert(PlayOptions::DefaultCrystalHz == TONBREK_CRYSTAL_HZ, "the preview's crystal is the player's");
+static_assert(PlayOptions::OrdinarySoundingEighths == TONBREK_SOUNDING_EIGHTHS,
+              "the preview's ordinary note sounds as long as the player's");
 
 namespace {
 

@@ -9,11 +9,6 @@ void MidiBytes::varLength(std::uint32_t value) {
     bytes_.insert(bytes_.end(), groups.begin(), groups.end());
 }
 
-void MidiBytes::u32(std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes_.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
 MidiBytes& MidiBytes::raw(std::initializer_list<int> bytes) {
     for (int byte : bytes)
         bytes_.push_back(static_cast<std::uint8_t>(byte));

@@ -29,7 +29,6 @@ public:
 
 private:
     void varLength(std::uint32_t value);
-    void u32(std::uint32_t value);
 
     std::vector<std::uint8_t> bytes_;
     std::size_t trackStart_ = 0;

@@ -3,9 +3,9 @@
 #include "MidiBytes.h"
 #include "RunProgram.h"
 
-#include <unistd.h>
 #include <zip.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -110,11 +110,9 @@ std::string sixEightScoreXml() {
 }
 
 std::string zipOf(const std::vector<std::pair<std::string, std::string>>& entries) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("kelvane-zip-" + std::to_string(getpid()) + ".zip"))
-            .string();
+    const TemporaryFile file("", "archive.zip");
     int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = zip_open(file.path().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         throw std::runtime_error("cannot create a zip archive");
     for (const auto& [name, content] : entries) {
@@ -124,9 +122,7 @@ std::string zipOf(const std::vector<std::pair<std::string, std::string>>& entrie
     }
     if (zip_close(archive) != 0)
         throw std::runtime_error("cannot write a zip archive");
-    std::string bytes = readFile(path);
-    std::filesystem::remove(path);
-    return bytes;
+    return readFile(file.path());
 }
 
 std::string tiedScoreMxl() {

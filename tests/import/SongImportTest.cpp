@@ -16,6 +16,7 @@ using kelvane::testing::TemporaryFile;
 namespace {
 
 constexpr int F3 = 53, F4 = 65, G4 = 67, A4 = 69, Bb4 = 70, B4 = 71, C5 = 72, D5 = 74;
+constexpr int C6 = 84, D6 = 86, E6 = 88, F6 = 89, G6 = 91;
 
 ImportedSong imported(const std::string& content, std::optional<int> track = std::nullopt) {
     const TemporaryFile file(content);
@@ -187,7 +188,6 @@ TEST(MusicXmlImport, SixEightAtDottedQuarterFiftyIsSpeedSeventyFive) {
 TEST(RtttlImport, BothDotPlacesReadAlikeInScientificOctaves) {
     const ImportedSong before = imported("Scale:d=8,o=5,b=120:c.6,16d6,e.6,16f6,4g6\n");
     const ImportedSong after = imported("Scale:d=8,o=5,b=120:c6.,16d6,e6.,16f6,4g6\n");
-    const int C6 = 84, D6 = 86, E6 = 88, F6 = 89, G6 = 91;
     EXPECT_EQ(heard(before), (std::vector<Heard>{{0, C6}, {3, D6}, {4, E6}, {7, F6}, {8, G6}}));
     EXPECT_EQ(after.notation, before.notation);
     EXPECT_EQ(before.speed, 120);
@@ -197,7 +197,6 @@ TEST(RtttlImport, DefaultsAndRests) {
     // No settings: quarter notes, octave 6, 63 beats a minute. The eighth rest is folded into the
     // eighth before it, which then sounds exactly an eighth as a staccato quarter.
     const ImportedSong song = imported("Defaults::c,8e,8p,g");
-    const int C6 = 84, E6 = 88, G6 = 91;
     EXPECT_EQ(heard(song), (std::vector<Heard>{{0, C6}, {4, E6}, {8, G6}}));
     EXPECT_EQ(song.speed, 63);
     EXPECT_TRUE(reports(song, "rests not kept exactly: 0"));

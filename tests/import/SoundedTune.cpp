@@ -8,8 +8,6 @@
 
 namespace kelvane::testing {
 
-double equalTemperedHz(int midiPitch) { return 440.0 * std::pow(2.0, (midiPitch - 69) / 12.0); }
-
 std::vector<SoundedNote> soundedNotes(const std::string& notation, int key, int octave, int speed) {
     const std::optional<NoteCodeBuffer> tune = EncodeNotation(notation);
     if (!tune)

@@ -16,7 +16,4 @@ struct SoundedNote {
 // Throws when the notation does not encode.
 std::vector<SoundedNote> soundedNotes(const std::string& notation, int key, int octave, int speed);
 
-// The exact frequency of a MIDI pitch in equal temperament, A4 = 440 Hz.
-double equalTemperedHz(int midiPitch);
-
 } // namespace kelvane::testing

@@ -3,12 +3,20 @@
 #include "kelvane/import/Melody.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace kelvane {
 
 // Semitones above the tonic of the degrees 1 to 7 of a major scale.
 inline constexpr std::array<int, 7> MajorScaleSemitones{0, 2, 4, 5, 7, 9, 11};
+
+// A key signature has at most this many sharps or flats.
+inline constexpr int MaxKeySignatureFifths = 7;
+
+// The tonic (semitones above C) of the major key whose signature has the given fifths: positive for
+// sharps, negative for flats. Nothing when no key signature has that many.
+std::optional<int> majorTonicOfFifths(int fifths);
 
 // The tonic (semitones above C) of the major scale that holds the longest share of the notes'
 // sounding time; among equals the key with the fewest sharps or flats.

@@ -4,7 +4,6 @@
 // that grid once, and everything after works on exact integers.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,8 +16,12 @@ using Sixteenths = std::int64_t;
 // Readers refuse a song that lasts longer (about nine hours at 120 quarter notes a minute), so that
 // a hostile file cannot make the writer spell out an endless rest.
 inline constexpr Sixteenths MaxSongLength = Sixteenths{1} << 18;
-// Readers refuse a song with more notes in one file, which bounds the memory a file can claim.
-inline constexpr std::size_t MaxSourceNotes = std::size_t{1} << 20;
+
+// Readers take octaves 0 to this, numbered so that octave 4 begins at middle C.
+inline constexpr int MaxSourceOctave = 9;
+
+// The MIDI pitch of the note the given semitones above C of the given octave.
+constexpr int midiPitchOf(int octave, int semitone) { return 12 * (octave + 1) + semitone; }
 
 struct MelodyNote {
     int midiPitch = 60; // 60 is middle C, 69 the A of 440 Hz

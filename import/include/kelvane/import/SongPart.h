@@ -13,4 +13,7 @@ struct SongPart {
     bool percussion = false;
 };
 
+// How messages name the part, e.g. "track 2 (Piano)", or "channel 3" when it has no name.
+std::string describe(const SongPart& part);
+
 } // namespace kelvane

@@ -15,6 +15,9 @@ struct PlayOptions {
     static constexpr int DefaultCrystalHz = 12000000; // the player's TONBREK_CRYSTAL_HZ
     static constexpr int MinCrystalHz = 6000000;      // the range the player accepts
     static constexpr int MaxCrystalHz = 24000000;
+    // Eighths of its value an ordinary note sounds before the rest of it is silence: the player's
+    // TONBREK_SOUNDING_EIGHTHS.
+    static constexpr int OrdinarySoundingEighths = 7;
 
     int key = 0;
     int octave = 2;
