@@ -5,13 +5,10 @@
 
 QString DialogFolders::examplesFolder() {
     const QString candidates[] = {
-#ifdef KELVANE_EXAMPLES_INSTALL_DIR
         QStringLiteral(KELVANE_EXAMPLES_INSTALL_DIR),
-#endif
 #ifdef KELVANE_EXAMPLES_SOURCE_DIR
         QStringLiteral(KELVANE_EXAMPLES_SOURCE_DIR),
 #endif
-        QString(),
     };
     for (const QString& folder : candidates)
         if (!folder.isEmpty() && QFileInfo(folder).isDir())

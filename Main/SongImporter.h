@@ -1,5 +1,5 @@
 // Songs of other formats (MIDI, MusicXML, RTTTL) brought into the window as notation. The window
-// asks through this seam, so that it builds and is tested without the import library.
+// asks through this seam, so that a test can put a stand-in in place of the import library.
 #pragma once
 
 #include "kelvane/preview/PlayOptions.h"

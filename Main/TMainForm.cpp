@@ -152,11 +152,7 @@ void TMainForm::createFileActions() {
     addActions({OpenAction, SaveAction, ImportAction});
     Memo->addContextActions({OpenAction, SaveAction, ImportAction});
     setAcceptDrops(true);
-    connect(Memo, &toolkit::TMemo::filesDropped, this, [this](const QStringList& paths) {
-        // Boxes it may show wait until the drag has ended.
-        QMetaObject::invokeMethod(
-            this, [this, path = paths.first()] { openFile(path); }, Qt::QueuedConnection);
-    });
+    connect(Memo, &toolkit::TMemo::filesDropped, this, &TMainForm::openWhenDragEnds);
 }
 
 void TMainForm::createPreviewSettings() {
@@ -307,6 +303,11 @@ void TMainForm::dropEvent(QDropEvent* event) {
     if (files.isEmpty())
         return;
     event->acceptProposedAction();
+    openWhenDragEnds(files);
+}
+
+void TMainForm::openWhenDragEnds(const QStringList& files) {
+    // Boxes it may show wait until the drag has ended.
     QMetaObject::invokeMethod(
         this, [this, path = files.first()] { openFile(path); }, Qt::QueuedConnection);
 }

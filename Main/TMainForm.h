@@ -100,6 +100,7 @@ private:
     void appendToEditor(int buttonNumber);
     void openTuneFile(const QString& path);
     void importSongFile(const QString& path, bool textIfNoSong);
+    void openWhenDragEnds(const QStringList& files);
     // Whether the editor's text may go: unchanged since the last open or save, or the user agrees.
     bool mayReplaceEditorText();
     void replaceEditorText(const QString& text, const QString& pickedFile);

@@ -1,5 +1,7 @@
 #include "TuneFile.h"
 
+#include "LineEnds.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -8,12 +10,6 @@
 namespace {
 
 QString displayName(const QString& path) { return QFileInfo(path).fileName(); }
-
-QString withCrLf(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-}
 
 // A write may take only part of the bytes; the next one then says why it stopped.
 bool writeAll(QSaveFile& file, const QByteArray& bytes) {
@@ -50,7 +46,7 @@ std::variant<QString, TuneFile::Error> TuneFile::read(const QString& path) {
 }
 
 std::variant<std::monostate, TuneFile::Error> TuneFile::write(const QString& path, const QString& text) {
-    const QByteArray bytes = withCrLf(text).toUtf8();
+    const QByteArray bytes = toolkit::withCrLf(text).toUtf8();
     QSaveFile file(path);
     // Never falls back to writing over the file in place.
     file.setDirectWriteFallback(false);

@@ -142,7 +142,7 @@ unsigned long TonbrekWhole;		/* a whole note in machine cycles */
 volatile bit TonbrekPlaying;
 bit TonbrekLooping, TonbrekSounding, TonbrekNoteEnds, TonbrekAtEnd, TonbrekRest;
 bit TonbrekFoundEa, TonbrekFoundEt0, TonbrekFoundEtone, TonbrekFoundPt0, TonbrekFoundPtone;
-bit TonbrekFoundTr0, TonbrekFoundTr1;
+bit TonbrekFoundTr0;
 unsigned char TonbrekFoundTmod;
 
 #define TONBREK_TEN	((unsigned char)10)	/* so digits take the 8051's own division */
@@ -162,6 +162,7 @@ unsigned char TonbrekFoundT2con;
 #define TONBREK_TONE_PRIORITY	PT1
 #define TONBREK_TMOD_BITS	0xFF
 unsigned char TonbrekToneCount, TonbrekTonePrescale;	/* timer 1 overflows a half period */
+bit TonbrekFoundTr1;
 #endif
 #define TONBREK_TIMER_HELD	25		/* cycles timer 0 stands still while it is set */
 

@@ -1,5 +1,6 @@
 #include "TMemo.h"
 
+#include "LineEnds.h"
 #include "LocalFiles.h"
 
 #include <QAbstractUndoItem>
@@ -101,24 +102,6 @@ void TMemo::dropEvent(QDropEvent* event) {
         return QPlainTextEdit::dropEvent(event);
     event->acceptProposedAction();
     emit filesDropped(files);
-}
-
-QString TMemo::withCrLf(const QString& text) {
-    QString normalised;
-    normalised.reserve(text.size() + text.size() / 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r') {
-            normalised += u"\r\n";
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        } else if (c == u'\n') {
-            normalised += u"\r\n";
-        } else {
-            normalised += c;
-        }
-    }
-    return normalised;
 }
 
 QString TMemo::Text() const { return toPlainText().replace(QChar(u'\n'), QStringLiteral("\r\n")); }

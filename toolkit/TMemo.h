@@ -53,7 +53,6 @@ protected:
 
 private:
     void keepLongLinesShaped(int from, int removed, int added);
-    static QString withCrLf(const QString& text);
     int crLfOffsetOf(int position) const;
     int positionOf(int crLfOffset) const;
     void replacePlainText(const QString& plain);

@@ -19,8 +19,7 @@ double definedNumber(const std::string& text, const std::string& name) {
 } // namespace
 
 PlayerSettings PlayerSettings::fromHeader(const std::string& headerText) {
-    return {definedNumber(headerText, "TONBREK_CRYSTAL_HZ"),
-            static_cast<int>(definedNumber(headerText, "TONBREK_SOUNDING_EIGHTHS"))};
+    return {static_cast<int>(definedNumber(headerText, "TONBREK_SOUNDING_EIGHTHS"))};
 }
 
 double intendedFrequency(std::uint8_t pitch, int key, int octave) {

@@ -9,7 +9,6 @@
 namespace kelvane::testing {
 
 struct PlayerSettings {
-    double crystalHz = 0;
     int soundingEighths = 0; // of an ordinary note
 
     // Read from the player header's own definitions.

@@ -1,7 +1,6 @@
 // Plays the test tunes on the simulated 8051, in each build of the player the tests make, and checks
 // the beeper pin against the note code format: equal temperament and the notes' values.
 #include "PinMeasure.h"
-#include "PlayerModel.h"
 #include "RunProgram.h"
 #include "Simulator.h"
 
@@ -10,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <regex>
 

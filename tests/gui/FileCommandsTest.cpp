@@ -1,38 +1,20 @@
 // The window's file commands: open, save and import from the editor's right-click menu or the
 // window's shortcuts, files dropped on the window, and the preview settings an import sets.
+#include "ContextMenus.h"
 #include "DialogFolders.h"
 #include "GuiTestMain.h"
 #include "TAboutForm.h"
 #include "TMainForm.h"
 #include "TestFiles.h"
 
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
-#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
-
-// Right-clicks the widget and hands the menu that opens to the steps, then closes it.
-void withContextMenu(QWidget* widget, const std::function<void(QMenu*)>& steps) {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(widget, &event);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QVERIFY(menu);
-    steps(menu);
-    menu->close();
-}
-
-QAction* entry(QMenu* menu, const QString& text) {
-    for (QAction* action : menu->actions())
-        if (action->text().startsWith(text))
-            return action;
-    return nullptr;
-}
 
 void drop(QWidget* target, const QString& path) {
     QMimeData data;

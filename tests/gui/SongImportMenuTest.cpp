@@ -1,13 +1,12 @@
 // An import through the editor's menu with the import library behind it: a small RTTTL tune.
+#include "ContextMenus.h"
 #include "GuiTestMain.h"
 #include "LibrarySongImporter.h"
 #include "TMainForm.h"
+#include "TestFiles.h"
 
 #include "kelvane/encoding/NotationEncoder.h"
 
-#include <QContextMenuEvent>
-#include <QFile>
-#include <QMenu>
 #include <QTemporaryDir>
 
 class SongImportMenuTest : public QObject {
@@ -18,30 +17,19 @@ private slots:
         RecordingDesktop desktop;
         QTemporaryDir folder;
         const QString song = folder.filePath("scale.rtttl");
-        {
-            QFile file(song);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            // The C major scale up to the next C, quarter notes at 120 beats a minute.
-            file.write("scale:d=4,o=5,b=120:c,d,e,f,g,a,b,c6");
-        }
+        // The C major scale up to the next C, quarter notes at 120 beats a minute.
+        writeBytes(song, "scale:d=4,o=5,b=120:c,d,e,f,g,a,b,c6");
         TMainForm form;
         MainForm = &form;
         form.setSongImporter(librarySongImporter());
         form.show();
         desktop.fileNames = {song};
 
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                     form.Memo->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(form.Memo->viewport(), &rightClick);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        QAction* import = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text() == QStringLiteral("导入乐曲…"))
-                import = action;
-        QVERIFY(import && import->isEnabled());
-        import->trigger();
-        menu->close();
+        withContextMenu(form.Memo->viewport(), [](QMenu* menu) {
+            QAction* import = entry(menu, QStringLiteral("导入乐曲…"));
+            QVERIFY(import && import->isEnabled());
+            import->trigger();
+        });
 
         const auto tune = kelvane::EncodeNotation(form.Memo->Text().toStdString());
         QVERIFY2(tune, qPrintable(form.Memo->Text()));
