@@ -19,7 +19,12 @@ constexpr int NoteRowButtons[NoteForms.size()][DegreeCount] = {
     {17, 18, 19, 20, 21, 22, 23}, {55, 56, 57, 58, 59, 60, 61}, {62, 63, 64, 65, 66, 67, 68},
 };
 
-std::string typedToken(std::string_view token) { return " " + std::string(token) + ","; }
+// Appended in place: GCC 12 warns falsely (-Wrestrict) of the inlined " " + std::string(token).
+std::string typedToken(std::string_view token) {
+    std::string typed(" ");
+    typed.append(token).push_back(',');
+    return typed;
+}
 
 std::string modifierText(Modifier modifier) {
     const auto mark = std::find_if(ModifierTokens.begin(), ModifierTokens.end(),
