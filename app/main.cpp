@@ -1,4 +1,5 @@
 // Kelvane: start the toolkit, create the main window and the About box, run until the main window closes.
+#include "CommandLine.h"
 #include "LibrarySongImporter.h"
 #include "TAboutForm.h"
 #include "TApplication.h"
@@ -7,6 +8,9 @@
 #include <QTimer>
 
 int main(int argc, char** argv) {
+    const CommandLine commandLine(argc, argv);
+    if (!commandLine.startsWindow())
+        return commandLine.exitCode();
     toolkit::TApplication Application(argc, argv);
     toolkit::TApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
     return Application.runGuarded([&] {
@@ -14,8 +18,8 @@ int main(int argc, char** argv) {
         MainForm->setSongImporter(librarySongImporter());
         Application.CreateForm(AboutForm);
         // The desktop hands over the file the user opened with Kelvane (Exec=kelvane %f).
-        if (const QStringList files = Application.arguments().mid(1); !files.isEmpty())
-            QTimer::singleShot(0, MainForm, [file = files.first()] { MainForm->openFile(file); });
+        if (const QString& file = commandLine.file(); !file.isEmpty())
+            QTimer::singleShot(0, MainForm, [file] { MainForm->openFile(file); });
         Application.Run();
     });
 }
