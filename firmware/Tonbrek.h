@@ -1,8 +1,9 @@
 /* Tonbrek.h -- 8051 music player library */
+/* SPDX-License-Identifier: 0BSD */
 /***************************************************************************
  *                                                                         *
  *  Tonbrek: plays numbered-notation tunes on a beeper                     *
- *  Copyright (c) the Kelvane project. Free to use, change and share.     *
+ *  Copyright (c) 2026 the Kelvane project. 0BSD: no notice needed         *
  *                                                                         *
  *  File:         Tonbrek.h                                                *
  *  Author:       the Kelvane project                                      *
