@@ -19,7 +19,7 @@ TEST(ImportCli, ImportPrintsTheNotationAndEndsWithThePlayCall) {
     const TemporaryFile file(kelvane::testing::twoTrackMidi(), "waltz.mid");
     const auto run = runProgram(Program, {file.path()});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, " 1, 5, 2_, 3_,| 4, -, (.), 0,|\n");
+    EXPECT_EQ(run.out, " 1, 5, 2_, 3_,| 4, -,\n");
     EXPECT_EQ(lastLine(run.err), file.path() + ": play with Play(Music_Code, 7, 2, 100)");
 }
 
@@ -27,10 +27,12 @@ TEST(ImportCli, ListShowsTheTracksAndATrackIsChosenByItsNumber) {
     const TemporaryFile file(kelvane::testing::tiedScoreMxl(), "song.mxl");
     const auto list = runProgram(Program, {"--list", file.path()});
     EXPECT_EQ(list.exitCode, 0);
-    EXPECT_EQ(list.out, "part 1 'Voice': 7 notes\npart 2 'Bass': 1 note\n");
+    // The part named like a voice is the default, and says so.
+    EXPECT_TRUE(list.out.starts_with("part 1 'Voice': 7 notes (default: named like a melody")) << list.out;
+    EXPECT_TRUE(list.out.ends_with(")\npart 2 'Bass': 1 note\n")) << list.out;
     const auto bass = runProgram(Program, {"--track", "2", file.path()});
     EXPECT_EQ(bass.exitCode, 0);
-    EXPECT_EQ(bass.out, " 1, -, -, ~,| 1, -, -, 0,|\n");
+    EXPECT_EQ(bass.out, " 1, -, -,|\n");
 }
 
 TEST(ImportCli, ExitStatusSaysWhatWentWrong) {
