@@ -28,11 +28,22 @@ std::size_t voiceOf(const MidiFile& file, std::size_t track, const MidiNoteEvent
 
 bool isPercussion(const MidiNoteEvent& event) { return event.channel == MidiFile::PercussionChannel; }
 
-// The notes of every voice: each note-on paired with the off that ends it; a key struck again while it
-// sounds ends the sounding note, and a note still on at the end of its track ends there.
+// The notes of every voice, or of one: each note-on paired with the off that ends it; a key struck
+// again while it sounds ends the sounding note, and a note still on at the end of its track ends there.
 std::vector<std::vector<SourceNote>> notesOfVoices(const MidiFile& file, const MidiTempoMap& time,
-                                                   bool withPercussion) {
+                                                   bool withPercussion,
+                                                   std::optional<std::size_t> only = std::nullopt) {
     std::vector<std::vector<SourceNote>> voices(voiceCount(file));
+    const auto takes = [&](std::size_t track, const MidiNoteEvent& event) {
+        return (withPercussion || !isPercussion(event)) && (!only || voiceOf(file, track, event) == *only);
+    };
+    std::vector<std::size_t> onsets(voices.size());
+    for (std::size_t t = 0; t < file.tracks.size(); ++t)
+        for (const MidiNoteEvent& event : file.tracks[t].notes)
+            onsets[voiceOf(file, t, event)] += event.on && takes(t, event) ? 1 : 0;
+    for (std::size_t v = 0; v < voices.size(); ++v)
+        voices[v].reserve(onsets[v]);
+
     for (std::size_t t = 0; t < file.tracks.size(); ++t) {
         const MidiTrack& track = file.tracks[t];
         std::array<std::array<std::optional<MidiNoteEvent>, KeyCount>, ChannelCount> sounding{};
@@ -42,7 +53,7 @@ std::vector<std::vector<SourceNote>> notesOfVoices(const MidiFile& file, const M
             start.reset();
         };
         for (const MidiNoteEvent& event : track.notes) {
-            if (!withPercussion && isPercussion(event))
+            if (!takes(t, event))
                 continue;
             std::optional<MidiNoteEvent>& start = sounding[event.channel][event.key];
             if (start)
@@ -126,40 +137,48 @@ void setKey(const MidiFile& file, std::optional<std::size_t> ownTrack, Melody& m
     }
 }
 
-} // namespace
-
-std::vector<SongPart> midiVoices(const MidiFile& file) {
+// The voices, the one most like a tune marked the default, with the notes the choice was made on.
+std::pair<std::vector<SongPart>, std::vector<TuneCandidate>> chooseVoice(const MidiFile& file,
+                                                                         const MidiTempoMap& time) {
     std::vector<SongPart> parts = partsOf(file);
-    std::vector<std::vector<SourceNote>> notes = notesOfVoices(file, MidiTempoMap(file), false);
+    std::vector<std::vector<SourceNote>> notes = notesOfVoices(file, time, false);
     std::vector<TuneCandidate> candidates;
     for (std::size_t i = 0; i < parts.size(); ++i)
         candidates.push_back({std::move(notes[i]), file.format != 0 && file.tracks[i].lyrics > 0});
     chooseTune(parts, candidates);
-    return parts;
+    return {std::move(parts), std::move(candidates)};
 }
 
+} // namespace
+
+std::vector<SongPart> midiVoices(const MidiFile& file) { return chooseVoice(file, MidiTempoMap(file)).first; }
+
 std::variant<Melody, ImportError> midiMelody(const MidiFile& file, std::optional<int> voiceNumber) {
-    const std::vector<SongPart> parts = midiVoices(file);
+    const MidiTempoMap time(file);
     const std::string kind = file.format == 0 ? "channel" : "track";
+    std::vector<SongPart> parts;
+    std::vector<SourceNote> candidates;
     std::size_t chosen = 0;
     if (voiceNumber) {
+        parts = partsOf(file);
         if (*voiceNumber < 1 || static_cast<std::size_t>(*voiceNumber) > parts.size())
             return ImportError{ImportError::Kind::Unreadable,
                                "There is no " + kind + " " + std::to_string(*voiceNumber) +
                                    ": the file has " + std::to_string(parts.size()) + " " + kind + "s."};
         chosen = static_cast<std::size_t>(*voiceNumber - 1);
+        candidates = std::move(notesOfVoices(file, time, true, chosen)[chosen]);
     } else {
+        auto [listed, tunes] = chooseVoice(file, time);
+        parts = std::move(listed);
         const auto isDefault = [](const SongPart& part) { return part.isDefault; };
         const auto found = std::find_if(parts.begin(), parts.end(), isDefault);
         if (found == parts.end())
             return ImportError{ImportError::Kind::NothingImportable,
                                "The file has no notes outside the percussion channel."};
         chosen = static_cast<std::size_t>(found - parts.begin());
+        candidates = std::move(tunes[chosen].notes);
     }
 
-    const MidiTempoMap time(file);
-    std::vector<SourceNote> candidates =
-        std::move(notesOfVoices(file, time, voiceNumber.has_value())[chosen]);
     if (candidates.empty())
         return ImportError{ImportError::Kind::NothingImportable,
                            "The " + describe(parts[chosen]) + " has no notes."};

@@ -64,60 +64,58 @@ struct Traits {
     double through = 0; // share of the song's spans in which it sounds
 };
 
+bool earlierOrHigher(const SourceNote& a, const SourceNote& b) {
+    return a.onset != b.onset ? a.onset < b.onset : a.midiPitch > b.midiPitch;
+}
+
+// The traits of a candidate whose notes are sorted by onset, the highest first among equals.
 Traits traitsOf(const std::string& name, const TuneCandidate& candidate, double songStart, double songEnd) {
     Traits traits;
     traits.melodyName = named(name, MelodyNames);
     traits.accompanimentName = named(name, AccompanimentNames);
     traits.lyrics = candidate.lyrics;
+    const std::vector<SourceNote>& notes = candidate.notes;
 
-    std::vector<SourceNote> notes = candidate.notes;
-    std::sort(notes.begin(), notes.end(), [](const SourceNote& a, const SourceNote& b) {
-        return a.onset != b.onset ? a.onset < b.onset : a.midiPitch > b.midiPitch;
-    });
-    double pitchSum = 0;
-    for (const SourceNote& note : notes)
-        pitchSum += note.midiPitch;
-    traits.meanPitch = pitchSum / static_cast<double>(notes.size());
-
-    std::vector<SourceNote> tops;
-    int onsets = 0;
-    double alone = 0;
-    double soundingUntil = -1;
+    double pitchSum = 0, alone = 0, soundingUntil = -1;
+    int onsets = 0, steps = 0;
+    std::map<long, int> distances; // between the onsets of the top line, in quarters of a sixteenth
     std::array<bool, SongSpans> sounds{};
     const double span = std::max(songEnd - songStart, 1.0) / SongSpans;
+    const auto spanOf = [&](double at) {
+        return std::clamp(static_cast<int>((at - songStart) / span), 0, SongSpans - 1);
+    };
+    const SourceNote* previousTop = nullptr;
     for (std::size_t first = 0; first < notes.size();) {
+        const SourceNote& top = notes[first];
         std::size_t next = first + 1;
-        double groupEnd = notes[first].end;
-        while (next < notes.size() && notes[next].onset - notes[first].onset < Together)
+        double groupEnd = top.end;
+        while (next < notes.size() && notes[next].onset - top.onset < Together)
             groupEnd = std::max(groupEnd, notes[next++].end);
+        for (std::size_t i = first; i < next; ++i)
+            pitchSum += notes[i].midiPitch;
         ++onsets;
         // A line doubled or harmonised in thirds is half as much one line as a single note.
-        const std::size_t together = next - first + (soundingUntil > notes[first].onset + HeldOver ? 1 : 0);
+        const std::size_t together = next - first + (soundingUntil > top.onset + HeldOver ? 1 : 0);
         alone += together == 1 ? 1 : together == 2 ? 0.5 : 0;
         soundingUntil = std::max(soundingUntil, groupEnd);
-        tops.push_back(notes[first]);
-        const auto spanOf = [&](double at) {
-            return std::clamp(static_cast<int>((at - songStart) / span), 0, SongSpans - 1);
-        };
-        for (int s = spanOf(notes[first].onset); s <= spanOf(groupEnd - Together); ++s)
+        for (int s = spanOf(top.onset); s <= spanOf(groupEnd - Together); ++s)
             sounds[static_cast<std::size_t>(s)] = true;
+        if (previousTop) {
+            const int move = std::abs(top.midiPitch - previousTop->midiPitch);
+            steps += move == 1 || move == 2 ? 1 : 0;
+            ++distances[std::lround(4 * (top.onset - previousTop->onset))];
+        }
+        previousTop = &top;
         first = next;
     }
+    traits.meanPitch = pitchSum / static_cast<double>(notes.size());
     traits.alone = alone / onsets;
     traits.through = static_cast<double>(std::count(sounds.begin(), sounds.end(), true)) / SongSpans;
-
-    if (tops.size() > 1) {
-        int steps = 0;
-        std::map<long, int> distances;
-        for (std::size_t i = 1; i < tops.size(); ++i) {
-            const int move = std::abs(tops[i].midiPitch - tops[i - 1].midiPitch);
-            steps += move == 1 || move == 2 ? 1 : 0;
-            ++distances[std::lround(4 * (tops[i].onset - tops[i - 1].onset))];
-        }
+    if (onsets > 1) {
         const auto commonest =
             std::max_element(distances.begin(), distances.end(),
                              [](const auto& a, const auto& b) { return a.second < b.second; });
-        const double moves = static_cast<double>(tops.size() - 1);
+        const double moves = onsets - 1;
         traits.byStep = steps / moves;
         traits.varied = 1 - commonest->second / moves;
     }
@@ -132,7 +130,7 @@ struct Reason {
 
 } // namespace
 
-void chooseTune(std::vector<SongPart>& parts, const std::vector<TuneCandidate>& candidates) {
+void chooseTune(std::vector<SongPart>& parts, std::vector<TuneCandidate>& candidates) {
     double songStart = 0, songEnd = 0;
     bool first = true;
     for (const TuneCandidate& candidate : candidates)
@@ -142,9 +140,14 @@ void chooseTune(std::vector<SongPart>& parts, const std::vector<TuneCandidate>& 
             first = false;
         }
     std::vector<std::pair<std::size_t, Traits>> traits;
-    for (std::size_t i = 0; i < candidates.size(); ++i)
-        if (!candidates[i].notes.empty())
-            traits.push_back({i, traitsOf(parts[i].name, candidates[i], songStart, songEnd)});
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        std::vector<SourceNote>& notes = candidates[i].notes;
+        if (notes.empty())
+            continue;
+        if (!std::is_sorted(notes.begin(), notes.end(), earlierOrHigher))
+            std::sort(notes.begin(), notes.end(), earlierOrHigher);
+        traits.push_back({i, traitsOf(parts[i].name, candidates[i], songStart, songEnd)});
+    }
     if (traits.empty())
         return;
     const auto [lowest, highest] =

@@ -19,7 +19,8 @@ struct TuneCandidate {
 // a name such as "Melody", "Solo" or "Right hand" (against "Bass", "Chords", "Left hand" ...),
 // lyrics, one note at a time, moving mostly by step, a varied rhythm, a high register and notes all
 // through the song. A part whose candidate has no notes is never chosen; none is when no candidate
-// has notes. parts and candidates correspond one to one.
-void chooseTune(std::vector<SongPart>& parts, const std::vector<TuneCandidate>& candidates);
+// has notes. parts and candidates correspond one to one; each candidate's notes are left sorted by
+// onset, the highest first among notes that begin together.
+void chooseTune(std::vector<SongPart>& parts, std::vector<TuneCandidate>& candidates);
 
 } // namespace kelvane
