@@ -35,6 +35,26 @@ TEST(ImportCli, ListShowsTheTracksAndATrackIsChosenByItsNumber) {
     EXPECT_EQ(bass.out, " 1, -, -,|\n");
 }
 
+TEST(ImportCli, AScoresRepeatIsPlayedUnlessTheBarsAreToBeReadAsTheyStand) {
+    // One bar of a whole C between repeat signs.
+    const TemporaryFile file(
+        R"(<score-partwise><part-list><score-part id="P1"/></part-list><part id="P1">)"
+        R"(<measure number="1"><attributes><divisions>1</divisions></attributes>)"
+        R"(<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration></note>)"
+        R"(<barline location="right"><repeat direction="backward"/></barline>)"
+        R"(</measure></part></score-partwise>)",
+        "repeat.musicxml");
+    const auto played = runProgram(Program, {file.path()});
+    EXPECT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(played.out, " 1, -, -,| 1, -, -,|\n");
+    EXPECT_NE(played.err.find("\nrepeats played: bars 1, 1\n"), std::string::npos) << played.err;
+    const auto straight = runProgram(Program, {"--no-repeats", file.path()});
+    EXPECT_EQ(straight.exitCode, 0) << straight.err;
+    EXPECT_EQ(straight.out, " 1, -, -,|\n");
+    EXPECT_NE(straight.err.find("\nrepeats not played: the bars are read as they stand\n"), std::string::npos)
+        << straight.err;
+}
+
 TEST(ImportCli, ExitStatusSaysWhatWentWrong) {
     const TemporaryFile silent("Silence:d=4,o=5,b=100:p", "silence.txt");
     const TemporaryFile text(" 1, 2, 3,|\n", "tune.txt");
