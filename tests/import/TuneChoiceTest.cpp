@@ -52,4 +52,36 @@ TEST(TuneChoice, TheTuneIsChosenOverALouderBusierAccompanimentAndPlaysAsWritten)
         }
 }
 
+// Two tracks playing the same notes: only their names can tell the tune.
+TEST(TuneChoice, NamesTellTheTuneWhenTheNotesDoNot) {
+    const struct {
+        const char* first;
+        const char* second;
+        int tune; // 1 or 2
+    } cases[] = {
+        {"Plectrum", "Solo-Right", 2},
+        {"Melody", "Piano", 1},
+        {"", "Lead Vocal", 2},
+        {"Left hand", "Right hand", 2},
+        {"Chords", "Greensleeves", 2},
+        {"伴奏", "主旋律", 2},
+        {"Strings pad", "", 2},
+        {"Bass", "Tuba", 2},
+        {"Voice", "Accomp.", 1},
+        {"Flute", "Copyright (c) 2001", 1},
+        {"RH", "LH", 1},
+        {"Tune", "Strum guitar", 1},
+    };
+    const std::vector<ScoreNote> notes = readTune("C4q D4q E4q F4q | G4h A4e G4e F4q | E4w |", 16).notes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+        ScoreSong song;
+        song.voices = {{c.first, notes}, {c.second, notes, 1}};
+        const std::vector<SongPart> parts = listed(musicXmlOf(song));
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_TRUE(parts[c.tune - 1].isDefault);
+        EXPECT_FALSE(parts[2 - c.tune].isDefault);
+    }
+}
+
 } // namespace
