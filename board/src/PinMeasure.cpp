@@ -1,9 +1,9 @@
-#include "PinMeasure.h"
+#include "kelvane/board/PinMeasure.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace kelvane::testing {
+namespace kelvane::board {
 namespace {
 
 constexpr double Guard = 0.1e-3; // interrupt latency around a due time, and the blip between legato notes
@@ -116,4 +116,4 @@ void Worst::add(const MeasuredNote& note, double frequencyHz, double soundingSec
         track(Span{*note.next - note.end.high, *note.next - note.end.low}, gapSeconds, "silent");
 }
 
-} // namespace kelvane::testing
+} // namespace kelvane::board
