@@ -298,7 +298,7 @@ std::variant<Board, std::string> BoardCatalog::resolve(const BoardPreset& preset
     if (!merged.ramBytes)
         missing.emplace_back("--ram");
     if (!missing.empty())
-        return "the board " + preset.id + " needs " + joinedOptions(missing);
+        return "needs " + joinedOptions(missing);
     if (const auto problem = settingsProblem(chip, merged))
         return *problem;
     return Board{.id = preset.id,

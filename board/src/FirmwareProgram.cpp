@@ -83,7 +83,11 @@ std::string FirmwareProgram::tunesHeader() const {
         text << "\n/* " << commentText(tunes_[i].label) << ": " << tunes_[i].noteCount() << " notes */\n"
              << "unsigned char __code " << arrayName(i) << "[] = {";
         for (std::size_t at = 0; at < notes.count; ++at)
-            text << (at % BytesPerLine == 0 ? "\n\t" : at % 2 == 0 ? ", " : ",") << hexByte(notes.bytes[at]);
+            text << (at == 0                  ? "\n\t"
+                     : at % BytesPerLine == 0 ? ",\n\t"
+                     : at % 2 == 0            ? ", "
+                                              : ",")
+                 << hexByte(notes.bytes[at]);
         text << "\n};\n";
     }
     text << "\n/* Each tune's array, key, octave shift and speed, as Play takes them */\n"

@@ -12,14 +12,14 @@ namespace kelvane::board {
 
 // Values a preset fixes or leaves open, or that the command line gives.
 struct BoardSettings {
-    std::optional<int> crystalHz;
-    std::optional<PortPin> beeper;
-    std::optional<int> beeperIdle; // the level the pin rests at: 1, or 0 behind an inverting transistor
-    std::optional<int> toneTimer;  // 2, or 1 on chips without timer 2
+    std::optional<int> crystalHz{};
+    std::optional<PortPin> beeper{};
+    std::optional<int> beeperIdle{}; // the level the pin rests at: 1, or 0 behind an inverting transistor
+    std::optional<int> toneTimer{};  // 2, or 1 on chips without timer 2
     // The chip's memories in bytes, for a chip whose sizes the boards file leaves open.
-    std::optional<int> flashBytes;
-    std::optional<int> ramBytes;
-    std::optional<int> xramBytes;
+    std::optional<int> flashBytes{};
+    std::optional<int> ramBytes{};
+    std::optional<int> xramBytes{};
 };
 
 // A board as the boards file describes it.

@@ -23,10 +23,10 @@ struct BuildSettings {
 };
 
 struct BuildResult {
-    std::optional<FirmwareImage> image;       // once SDCC has built it
-    std::optional<ChipFit> fit;               // with the image
-    std::optional<Verification> verification; // when asked for and the image fits
-    std::optional<BuildFailure> failure;
+    std::optional<FirmwareImage> image{};       // once SDCC has built it
+    std::optional<ChipFit> fit{};               // with the image
+    std::optional<Verification> verification{}; // when asked for and the image fits
+    std::optional<BuildFailure> failure{};
 
     // Built, fitting the chip and, when asked for, proven.
     bool succeeded() const { return !failure && (!verification || verification->proven()); }

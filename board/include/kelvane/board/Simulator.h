@@ -12,12 +12,12 @@
 namespace kelvane::board {
 
 struct SimulatorSetup {
-    std::string simulator;    // the s51 program
-    std::string firmware;     // the image, Intel HEX (.ihx or .hex)
-    std::string cpu;          // s51's -t: "C52", or "51" for a plain 8051
-    double crystalHz = 0;     // s51's -X
-    std::vector<int> pinBits; // bit addresses, e.g. 0x95 for P1.5
-    int xramByteToRead = -1;  // an external RAM byte the firmware leaves a result in
+    std::string simulator{};    // the s51 program
+    std::string firmware{};     // the image, Intel HEX (.ihx or .hex)
+    std::string cpu{};          // s51's -t: "C52", or "51" for a plain 8051
+    double crystalHz = 0;       // s51's -X
+    std::vector<int> pinBits{}; // bit addresses, e.g. 0x95 for P1.5
+    int xramByteToRead = -1;    // an external RAM byte the firmware leaves a result in
 
     // How the run ends. A test firmware stops the simulator itself through its interface at 0xFFFF;
     // a board's program reaches a code address (after so many visits), within a number of
@@ -27,7 +27,7 @@ struct SimulatorSetup {
         int hits = 1;
         long long instructionLimit = 0;
     };
-    std::optional<Breakpoint> stopAt;
+    std::optional<Breakpoint> stopAt{};
     std::chrono::milliseconds timeLimit{300'000};
     const std::atomic<bool>* cancel = nullptr;
 };
