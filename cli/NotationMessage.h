@@ -7,7 +7,8 @@
 
 namespace kelvane::cli {
 
-// "NAME:LINE:COLUMN: error: illegal token 'x'" or "...: error: too many notes (at most 2047)".
+// "NAME:LINE:COLUMN: error: illegal token 'x'", "...: error: '#' cannot follow a rest" or
+// "...: error: too many notes (at most 2047)".
 std::string notationErrorLine(const std::string& name, const NotationError& error);
 
 } // namespace kelvane::cli
