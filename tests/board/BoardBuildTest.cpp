@@ -145,6 +145,26 @@ TEST(BoardBuild, PlaysEveryTuneWithItsOwnSettingsAndComesRoundAgainWhenLooping) 
     expectPlayedAsWritten({notes.begin() + 2, notes.end()}, {{86, 0.25}, {91, 0.25}}, 1200);
 }
 
+TEST(BoardBuild, WaitsOutRestsBeforeAndBetweenTunes) {
+    // C4 for an eighth; a tune of an eighth rest alone; a sixteenth rest, then G4 for a sixteenth.
+    const FirmwareProgram program("rests", installedBoard("89c52-12m-p15"),
+                                  {tuneOf("note.txt", " 1_,", 0, 2, 600),
+                                   tuneOf("rest.txt", " r_,", 0, 2, 600),
+                                   tuneOf("late.txt", " r__, 5__,", 0, 2, 600)},
+                                  false);
+    const BuildResult built = build(program);
+    ASSERT_FALSE(built.failure) << built.failure->message;
+    for (const std::string& problem : built.verification->problems())
+        ADD_FAILURE() << problem;
+    const std::vector<MeasuredNote>& notes = built.verification->notes;
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NEAR(notes[0].frequencyHz, equalTempered(60), equalTempered(60) * 0.005);
+    EXPECT_NEAR(notes[1].frequencyHz, equalTempered(67), equalTempered(67) * 0.005);
+    // An eighth, an eighth rest and a sixteenth rest at 600 quarter notes a minute; each of the two
+    // Play calls between sets itself up (a long division) in under 2 ms.
+    EXPECT_NEAR(notes[1].begin - notes[0].begin, 0.05 + 0.05 + 0.025 + 2e-3, 2e-3);
+}
+
 TEST(BoardBuild, PlaysAMidiSongAtItsOwnPitchAndTempo) {
     // G4 A4 B4 G4 D5 as quarter notes at 150 quarter notes a minute, in one track.
     testing::MidiBytes midi;
