@@ -10,6 +10,7 @@
 #pragma once
 
 #include "DialogFolders.h"
+#include "FirmwareDialog.h"
 #include "PreviewSettingsMenu.h"
 #include "SongImporter.h"
 #include "TMemo.h"
@@ -65,6 +66,9 @@ public:
     QAction* OpenAction;
     QAction* SaveAction;
     QAction* ImportAction;
+    // The editor's tune as a flashable image for a board, on its right-click menu.
+    QAction* FirmwareAction;
+    FirmwareDialog* Firmware;
 
     // Import is offered once an importer is set.
     void setSongImporter(SongImporter importer);
@@ -76,6 +80,7 @@ public:
     void OpenActionTriggered();
     void SaveActionTriggered();
     void ImportActionTriggered();
+    void FirmwareActionTriggered();
     void PreviewSettingsChanged(const kelvane::preview::PlayOptions& options);
     // A file dropped on the window or handed over at start: imported when it is a song, else
     // opened as a tune's text.
@@ -92,6 +97,7 @@ private:
     void createTextPanes();
     void createFileActions();
     void createPreviewSettings();
+    void createFirmwareAction();
     void createToolPanel();
     void createPalette(QWidget* panel);
     void setTabOrder();
