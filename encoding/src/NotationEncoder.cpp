@@ -17,6 +17,12 @@ std::optional<NotationError> DiagnoseNotation(NotationText text) {
     return reader.error();
 }
 
+NotationCheck CheckNotation(NotationText text) {
+    NotationReader reader(NotationReader::AtFault::ReadOn);
+    reader.read(text);
+    return reader.finishCheck();
+}
+
 TextPosition textPositionOf(NotationText text, std::size_t offset) {
     TextPosition position;
     for (std::size_t i = 0; i < offset && i < text.size(); ++i) {

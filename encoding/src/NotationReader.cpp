@@ -81,7 +81,7 @@ std::string_view wholeCharacters(std::string_view kept, bool cut) {
 // A single pass from left to right. Ignored characters are skipped where they stand, which reads the
 // same as removing them first.
 void NotationReader::read(NotationText piece) {
-    if (error_)
+    if (error_ && atFault_ == AtFault::Stop)
         return;
     const char* text = piece.data();
     const std::size_t size = piece.size();
@@ -110,6 +110,7 @@ void NotationReader::read(NotationText piece) {
             if (pendingSize_ < pending_.size())
                 pending_[pendingSize_] = text[i];
             ++pendingSize_;
+            pendingEnd_ = offset_ + i + 1;
             lineContinuations_ += isUtf8Continuation(text[i]) ? 1 : 0;
             continue;
         case CharClass::Separator:
@@ -137,14 +138,16 @@ bool NotationReader::closeToken(std::size_t commaOffset) {
                                      ? lookupToken({pending_.data(), pendingSize_})
                                      : TokenMeaning{IllegalToken{}};
 
+    bool goOn = true;
     if (const NoteCode* note = std::get_if<NoteCode>(&meaning)) {
+        ++notes_;
         if (buffer_.count / 2 == NoteCodeBuffer::MaxNotes) {
-            refuse(NotationError::Kind::TooManyNotes, commaOffset);
-            return false;
+            goOn = refuse(NotationError::Kind::TooManyNotes, commaOffset);
+        } else {
+            buffer_.bytes[buffer_.count] = note->pitch;
+            buffer_.bytes[buffer_.count + 1] = note->length;
+            buffer_.count += 2;
         }
-        buffer_.bytes[buffer_.count] = note->pitch;
-        buffer_.bytes[buffer_.count + 1] = note->length;
-        buffer_.count += 2;
     } else if (const Modifier* modifier = std::get_if<Modifier>(&meaning)) {
         if (buffer_.count > 0) { // before the first note there is nothing to change
             NoteCode previous{buffer_.bytes[buffer_.count - 2], buffer_.bytes[buffer_.count - 1]};
@@ -153,20 +156,34 @@ bool NotationReader::closeToken(std::size_t commaOffset) {
             buffer_.bytes[buffer_.count - 1] = previous.length;
         }
     } else {
-        refuse(NotationError::Kind::IllegalToken, commaOffset);
-        return false;
+        goOn = refuse(NotationError::Kind::IllegalToken, commaOffset);
     }
     pendingSize_ = 0;
-    return true;
+    return goOn;
 }
 
-void NotationReader::refuse(NotationError::Kind kind, std::size_t commaOffset) {
+bool NotationReader::refuse(NotationError::Kind kind, std::size_t commaOffset) {
     const bool cut = pendingSize_ > pending_.size();
     const std::string_view kept(pending_.data(), std::min(pendingSize_, pending_.size()));
     const bool empty = pendingSize_ == 0;
-    error_ = NotationError{kind, empty ? commaOffset : pendingStart_,
-                           empty ? positionOf(commaOffset) : pendingPosition_,
-                           std::string(wholeCharacters(kept, cut)), cut};
+    NotationError error{.kind = kind,
+                        .flaw = kind == NotationError::Kind::IllegalToken ? flawOf(kept) : TokenFlaw{},
+                        .offset = empty ? commaOffset : pendingStart_,
+                        .end = empty ? commaOffset + 1 : pendingEnd_,
+                        .position = empty ? positionOf(commaOffset) : pendingPosition_,
+                        .token = std::string(wholeCharacters(kept, cut)),
+                        .tokenCut = cut,
+                        .noteNumber = kind == NotationError::Kind::TooManyNotes ? notes_ : 0};
+    if (atFault_ == AtFault::Stop) {
+        error_ = std::move(error);
+        return false;
+    }
+    if (!error_)
+        error_ = error;
+    if (faults_.size() < NotationCheck::MostFaultsKept)
+        faults_.push_back(std::move(error));
+    ++faultCount_;
+    return true;
 }
 
 std::optional<NoteCodeBuffer> NotationReader::finish() {
@@ -179,5 +196,7 @@ std::optional<NoteCodeBuffer> NotationReader::finish() {
     tune.count += 2;
     return tune;
 }
+
+NotationCheck NotationReader::finishCheck() { return {std::move(faults_), faultCount_, notes_, finish()}; }
 
 } // namespace kelvane

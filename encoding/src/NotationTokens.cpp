@@ -47,4 +47,39 @@ TokenMeaning lookupToken(std::string_view token) {
     return found->meaning;
 }
 
+TokenFlaw flawOf(std::string_view illegalToken) {
+    constexpr std::string_view markCharacters = "-~#()";
+    constexpr std::string_view noteCharacters = "0123456789._";
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto holds = [](std::string_view set) { return [set](char c) { return set.find(c) != set.npos; }; };
+    const std::string_view token = illegalToken;
+
+    if (token.empty())
+        return TokenFlaw::Empty;
+    if (!std::ranges::all_of(token,
+                             [&](char c) { return holds(markCharacters)(c) || holds(noteCharacters)(c); }))
+        return TokenFlaw::ForeignCharacter;
+    if (std::ranges::any_of(token, holds(markCharacters))) {
+        // "(." or "(..)" is a dot mark gone wrong rather than a mark beside something else.
+        const bool brokenDotMark =
+            std::ranges::all_of(token, holds("(.)")) && token.find("(.)") == token.npos;
+        return brokenDotMark ? TokenFlaw::Misshapen : TokenFlaw::MarkNotAlone;
+    }
+    const auto digits = std::ranges::count_if(token, isDigit);
+    if (digits > 1)
+        return TokenFlaw::MissingComma;
+    if (digits == 0)
+        return TokenFlaw::Misshapen;
+    const std::size_t degreeAt =
+        static_cast<std::size_t>(std::ranges::find_if(token, isDigit) - token.begin());
+    if (token[degreeAt] < '1' || token[degreeAt] > '0' + DegreeCount)
+        return TokenFlaw::NotADegree;
+    if (token.substr(0, degreeAt).find('.') != token.npos && token.substr(degreeAt).find('.') != token.npos)
+        return TokenFlaw::BothRegisterDots;
+    constexpr int mostUnderscores = std::ranges::max(NoteForms, {}, &NoteForm::underscores).underscores;
+    if (std::ranges::count(token, '_') > mostUnderscores)
+        return TokenFlaw::TooManyUnderscores;
+    return TokenFlaw::Misshapen;
+}
+
 } // namespace kelvane
