@@ -18,9 +18,15 @@ std::optional<NotationError> DiagnoseNotation(NotationText text) {
 }
 
 NotationCheck CheckNotation(NotationText text) {
-    NotationReader reader(NotationReader::AtFault::ReadOn);
+    NotationCheck check;
+    CheckNotation(text, check);
+    return check;
+}
+
+void CheckNotation(NotationText text, NotationCheck& check) {
+    NotationReader reader(NotationReader::AtFault::ReadOn, std::move(check.faults));
     reader.read(text);
-    return reader.finishCheck();
+    check = reader.finishCheck();
 }
 
 TextPosition textPositionOf(NotationText text, std::size_t offset) {

@@ -68,6 +68,9 @@ struct NotationCheck {
 };
 
 NotationCheck CheckNotation(NotationText text);
+// The same, into a check whose memory is used again: an editor checks its text at every pause in the
+// typing, and a long text has thousands of faults.
+void CheckNotation(NotationText text, NotationCheck& check);
 
 TextPosition textPositionOf(NotationText text, std::size_t offset);
 

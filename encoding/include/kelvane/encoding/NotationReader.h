@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelvane {
@@ -20,7 +21,11 @@ public:
     // not kept.
     enum class AtFault { Stop, ReadOn };
 
-    explicit NotationReader(AtFault atFault = AtFault::Stop) : atFault_(atFault) {}
+    // Reading on, the faults are kept in faultStore, emptied first: its memory is used again.
+    explicit NotationReader(AtFault atFault = AtFault::Stop, std::vector<NotationError>&& faultStore = {})
+        : atFault_(atFault), faults_(std::move(faultStore)) {
+        faults_.clear();
+    }
 
     // Reads the next piece of the text; once the text is refused, further pieces are skipped unless
     // the reader reads on.
@@ -41,6 +46,7 @@ private:
     void startLine(std::size_t offset);
 
     AtFault atFault_;
+    std::vector<NotationError> faults_;
     NoteCodeBuffer buffer_;
     std::size_t notes_ = 0;
     // A token longer than the longest legal one is illegal whatever follows, so only the bytes an
@@ -57,7 +63,6 @@ private:
     bool afterCarriageReturn_ = false;  // the previous piece ended with CR
     std::size_t offset_ = 0;            // of the next piece in the whole text
     std::optional<NotationError> error_;
-    std::vector<NotationError> faults_;
     std::size_t faultCount_ = 0;
 };
 
