@@ -33,10 +33,13 @@ void findInDocument(const QByteArray& utf8, const std::vector<kelvane::NotationE
     }
 }
 
-QTextCharFormat wavyRedUnderline() {
+// A red wave under the token. Qt keeps a wave within the font's descent, which at the editor's small
+// size is a pale ripple, so a light red ground makes the token stand out as well.
+QTextCharFormat faultFormat() {
     QTextCharFormat format;
     format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     format.setUnderlineColor(Qt::red);
+    format.setBackground(QColor(255, 0, 0, 40));
     return format;
 }
 
@@ -47,7 +50,12 @@ NotationMarker::NotationMarker(toolkit::TMemo* editor) : QObject(editor), editor
     pause_.setInterval(PauseMilliseconds);
     connect(&pause_, &QTimer::timeout, this, &NotationMarker::checkNow);
     connect(editor_, &toolkit::TMemo::Change, this, &NotationMarker::textChanged);
-    connect(editor_->verticalScrollBar(), &QScrollBar::valueChanged, this, &NotationMarker::showMarksInView);
+    // The editor scrolls itself to keep the caret in view without a word from its vertical scroll bar,
+    // but tells every scroll by lines in its update requests.
+    connect(editor_, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int scrolledBy) {
+        if (scrolledBy != 0)
+            showMarksInView();
+    });
     connect(editor_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &NotationMarker::showMarksInView);
     editor_->viewport()->installEventFilter(this);
@@ -85,7 +93,7 @@ void NotationMarker::showMarksInView() {
     // The marks in place have moved with the text and are mostly the ones wanted. They are kept rather
     // than placed anew: placing a cursor, and drawing a changed mark, walks its line up to it, which on
     // a long line takes long.
-    static const QTextCharFormat wavy = wavyRedUnderline();
+    static const QTextCharFormat format = faultFormat();
     const QList<QTextEdit::ExtraSelection> shown = editor_->extraSelections();
     QList<QTextEdit::ExtraSelection> marks;
     bool changed = shown.size() != static_cast<qsizetype>(markedFaults_.size());
@@ -102,7 +110,7 @@ void NotationMarker::showMarksInView() {
         QTextCursor cursor(editor_->document());
         cursor.setPosition(stretch.begin);
         cursor.setPosition(stretch.end, QTextCursor::KeepAnchor);
-        marks.append({cursor, wavy});
+        marks.append({cursor, format});
         changed = true;
     }
     if (changed)

@@ -187,18 +187,29 @@ private slots:
 
     void marksFollowTheViewThroughALongTune_data() {
         QTest::addColumn<QString>("line");
-        QTest::addColumn<int>("lines");
-        QTest::newRow("many lines") << QStringLiteral(" 1, 9,\r\n") << 400;
-        QTest::newRow("one line") << QStringLiteral(" 1, 9,") << 1;
+        QTest::addColumn<bool>("byKeys"); // the caret moves the view, or the scroll bar does
+        QTest::newRow("many lines, scroll bar") << QStringLiteral(" 1, 9,\r\n") << false;
+        QTest::newRow("many lines, caret") << QStringLiteral(" 1, 9,\r\n") << true;
+        QTest::newRow("one line, scroll bar") << QStringLiteral(" 1, 9,") << false;
+        QTest::newRow("one line, caret") << QStringLiteral(" 1, 9,") << true;
     }
     void marksFollowTheViewThroughALongTune() {
         QFETCH(QString, line);
-        QFETCH(int, lines);
+        QFETCH(bool, byKeys);
         const int faults = 400;
         typeAndPause(repeated(line, faults).trimmed());
-        QScrollBar* scroll = lines > 1 ? editor()->verticalScrollBar() : editor()->horizontalScrollBar();
-        for (const int value : {scroll->minimum(), scroll->maximum() / 2, scroll->maximum()}) {
-            scroll->setValue(value);
+        editor()->setFocus();
+        const bool manyLines = line.contains(u'\n');
+        QScrollBar* scroll = manyLines ? editor()->verticalScrollBar() : editor()->horizontalScrollBar();
+        const auto moveTo = [&](int step) {
+            if (!byKeys)
+                return scroll->setValue(scroll->maximum() * step / 2);
+            const int position = editor()->document()->characterCount() * step / 2;
+            editor()->SetSelStart(std::max(0, position - 1));
+            editor()->ensureCursorVisible();
+        };
+        for (const int step : {2, 1, 0}) {
+            moveTo(step);
             // Every nine the view shows whole is marked, and nothing outside the view is.
             QList<int> marked;
             const QRect view = editor()->viewport()->rect();
