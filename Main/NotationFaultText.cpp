@@ -16,6 +16,8 @@ QString flawText(TokenFlaw flaw) {
         return QStringLiteral("“%1” 中间缺少逗号（每个音符、每个记号后面都要有逗号）");
     case TokenFlaw::NotADegree:
         return QStringLiteral("“%1” 不是音符（音符是 1–7）");
+    case TokenFlaw::DottedRest:
+        return QStringLiteral("“%1”：休止符不分高低音，不能加点");
     case TokenFlaw::BothRegisterDots:
         return QStringLiteral("“%1” 不能同时有高音点和低音点");
     case TokenFlaw::TooManyUnderscores:
@@ -28,6 +30,8 @@ QString flawText(TokenFlaw flaw) {
 }
 
 QString whatIsWrong(const NotationError& fault) {
+    if (fault.kind == NotationError::Kind::MarkAfterRest)
+        return QStringLiteral("“%1” 不能用在休止符之后（休止符只能加 - 和 (.)）").arg(shownToken(fault));
     if (fault.kind == NotationError::Kind::TooManyNotes)
         return QStringLiteral("第 %1 个音符超出了播放器的上限（%2 个音符）")
             .arg(fault.noteNumber)

@@ -141,6 +141,7 @@ bool NotationReader::closeToken(std::size_t commaOffset) {
     bool goOn = true;
     if (const NoteCode* note = std::get_if<NoteCode>(&meaning)) {
         ++notes_;
+        lastIsRest_ = isRest(note->pitch);
         if (buffer_.count / 2 == NoteCodeBuffer::MaxNotes) {
             goOn = refuse(NotationError::Kind::TooManyNotes, commaOffset);
         } else {
@@ -149,7 +150,10 @@ bool NotationReader::closeToken(std::size_t commaOffset) {
             buffer_.count += 2;
         }
     } else if (const Modifier* modifier = std::get_if<Modifier>(&meaning)) {
-        if (buffer_.count > 0) { // before the first note there is nothing to change
+        // Before the first note there is nothing to change; a note past the limit is not kept to change.
+        if (lastIsRest_ && !appliesToRests(*modifier)) {
+            goOn = refuse(NotationError::Kind::MarkAfterRest, commaOffset);
+        } else if (notes_ > 0 && notes_ <= NoteCodeBuffer::MaxNotes) {
             NoteCode previous{buffer_.bytes[buffer_.count - 2], buffer_.bytes[buffer_.count - 1]};
             applyModifier(*modifier, previous);
             buffer_.bytes[buffer_.count - 2] = previous.pitch;

@@ -20,13 +20,15 @@ struct KeyedMeaning {
     TokenMeaning meaning;
 };
 
-constexpr std::size_t TokenCount = NoteTokens.size() + ModifierTokens.size();
+constexpr std::size_t TokenCount = NoteTokens.size() + RestTokens.size() + ModifierTokens.size();
 
 const std::array<KeyedMeaning, TokenCount> SortedTokens = [] {
     std::array<KeyedMeaning, TokenCount> sorted{};
     std::size_t i = 0;
     for (const NoteToken& note : NoteTokens)
         sorted[i++] = {tokenKey(note.text.view()), note.code};
+    for (const NoteToken& rest : RestTokens)
+        sorted[i++] = {tokenKey(rest.text.view()), rest.code};
     for (const ModifierToken& mark : ModifierTokens)
         sorted[i++] = {tokenKey(mark.text), mark.modifier};
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
@@ -49,9 +51,9 @@ TokenMeaning lookupToken(std::string_view token) {
 
 TokenFlaw flawOf(std::string_view illegalToken) {
     constexpr std::string_view markCharacters = "-~#()";
-    constexpr std::string_view noteCharacters = "0123456789._";
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    constexpr std::string_view noteCharacters = "0123456789r._";
     const auto holds = [](std::string_view set) { return [set](char c) { return set.find(c) != set.npos; }; };
+    const auto isItem = holds("0123456789r"); // what stands for one note or rest
     const std::string_view token = illegalToken;
 
     if (token.empty())
@@ -65,16 +67,20 @@ TokenFlaw flawOf(std::string_view illegalToken) {
             std::ranges::all_of(token, holds("(.)")) && token.find("(.)") == token.npos;
         return brokenDotMark ? TokenFlaw::Misshapen : TokenFlaw::MarkNotAlone;
     }
-    const auto digits = std::ranges::count_if(token, isDigit);
-    if (digits > 1)
+    const auto items = std::ranges::count_if(token, isItem);
+    if (items > 1)
         return TokenFlaw::MissingComma;
-    if (digits == 0)
+    if (items == 0)
         return TokenFlaw::Misshapen;
-    const std::size_t degreeAt =
-        static_cast<std::size_t>(std::ranges::find_if(token, isDigit) - token.begin());
-    if (token[degreeAt] < '1' || token[degreeAt] > '0' + DegreeCount)
+    const std::size_t itemAt = static_cast<std::size_t>(std::ranges::find_if(token, isItem) - token.begin());
+    const char item = token[itemAt];
+    const bool dotBefore = token.substr(0, itemAt).find('.') != token.npos;
+    const bool dotAfter = token.substr(itemAt).find('.') != token.npos;
+    if (item == 'r' && (dotBefore || dotAfter))
+        return TokenFlaw::DottedRest;
+    if (item != 'r' && (item < '1' || item > '0' + DegreeCount))
         return TokenFlaw::NotADegree;
-    if (token.substr(0, degreeAt).find('.') != token.npos && token.substr(degreeAt).find('.') != token.npos)
+    if (dotBefore && dotAfter)
         return TokenFlaw::BothRegisterDots;
     constexpr int mostUnderscores = std::ranges::max(NoteForms, {}, &NoteForm::underscores).underscores;
     if (std::ranges::count(token, '_') > mostUnderscores)

@@ -1,4 +1,5 @@
 // The check an editor runs while the tune is typed: every fault of the text, read on past each one.
+#include "OracleComparison.h"
 #include "PlainNotationReader.h"
 #include "RepeatedText.h"
 
@@ -61,6 +62,13 @@ const FlawCase FlawCases[] = {
     {"1_.", TokenFlaw::Misshapen},
     {"..1", TokenFlaw::Misshapen},
     {"1..", TokenFlaw::Misshapen},
+    {"r___", TokenFlaw::TooManyUnderscores},
+    {".r", TokenFlaw::DottedRest},
+    {"r._", TokenFlaw::DottedRest},
+    {"1r", TokenFlaw::MissingComma},
+    {"rr", TokenFlaw::MissingComma},
+    {"r#", TokenFlaw::MarkNotAlone},
+    {"_r", TokenFlaw::Misshapen},
     // Judged by the bytes kept of a very long token.
     {std::string(300, '1'), TokenFlaw::MissingComma},
     {std::string(300, '_') + "x", TokenFlaw::Misshapen},
@@ -113,6 +121,14 @@ const ReadOnCase ReadOnCases[] = {
      FullTune + "9,5,",
      {{Kind::IllegalToken, 4094, 4095, "9"}, {Kind::TooManyNotes, 4096, 4097, "5"}},
      2048},
+    {"marks a rest cannot take",
+     " r, #, r_, -, ~, 1, ~,",
+     {{Kind::MarkAfterRest, 4, 5, "#"}, {Kind::MarkAfterRest, 14, 15, "~"}},
+     3},
+    {"a rest past the limit, and its mark",
+     FullTune + "r,0,",
+     {{Kind::TooManyNotes, 4094, 4095, "r"}, {Kind::MarkAfterRest, 4096, 4097, "0"}},
+     2048},
     {"a clean tune", " 1, 2_, #, .3__, (.),|\r\n 4., -,", {}, 4},
 };
 
@@ -137,6 +153,7 @@ TEST(CheckNotation, ReadsOnPastEveryFault) {
             EXPECT_EQ(plain.faults[i].offset, c.faults[i].offset) << c.name << ", fault " << i;
             EXPECT_EQ(plain.faults[i].end, c.faults[i].end) << c.name << ", fault " << i;
         }
+        EXPECT_EQ(oracle::disagreementWithOracle(c.text), std::nullopt) << c.name;
         EXPECT_EQ(plain.notes, c.notes) << c.name;
     }
 }

@@ -140,6 +140,10 @@ private slots:
         QTest::newRow("notation characters in no known order")
             << " (., 1," << QStringList{"(."}
             << QStringList{"第 1 行第 2 列：“(.” 不是音符或记号（音符如 1、1.、.1、1_、.1__）"};
+        QTest::newRow("rests") << " r, -, ~, .r, r_," << QStringList{"~", ".r"}
+                               << QStringList{
+                                      "第 1 行第 8 列：“~” 不能用在休止符之后（休止符只能加 - 和 (.)）",
+                                      "第 1 行第 11 列：“.r”：休止符不分高低音，不能加点"};
         QTest::newRow("the 2048th and 2049th notes")
             << notes(2047) + " 5,\r\n 6," << QStringList{"5", "6"}
             << QStringList{"第 1 行第 6143 列：第 2048 个音符超出了播放器的上限（2047 个音符）",
@@ -243,6 +247,10 @@ private slots:
         // A dotted quarter and an eighth make two quarters: ten pairs are 20 quarters, 40 seconds at 30.
         QTest::newRow("dotted rhythm at 30") << repeated(QStringLiteral(" 5, (.), 6_,"), 10) << 30
                                              << QStringLiteral("20 个音符，42 字节，0:40");
+        // A quarter, a half rest and a quarter: four quarters, four seconds at 60. The player counts the
+        // rest among its notes.
+        QTest::newRow("a rest at 60")
+            << QStringLiteral(" 1, r, -, 1,") << 60 << QStringLiteral("3 个音符，8 字节，0:04");
         // Sixteen whole notes at 16 a minute: four minutes.
         QTest::newRow("wholes at 16")
             << repeated(QStringLiteral(" 1, -, -,"), 16) << 16 << QStringLiteral("16 个音符，34 字节，4:00");

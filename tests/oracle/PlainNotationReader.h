@@ -12,7 +12,8 @@
 namespace kelvane::oracle {
 
 struct PlainReading {
-    enum class Verdict { Accepted, IllegalToken, TooManyNotes };
+    // MarkAfterRest: "~", "0" or "#" given to a rest.
+    enum class Verdict { Accepted, IllegalToken, TooManyNotes, MarkAfterRest };
 
     // A token refused while reading on past every refusal, as an editor marks them.
     struct Fault {
@@ -34,7 +35,8 @@ struct PlainReading {
     // UTF-8 characters. Both from 1.
     std::size_t line = 1;
     std::size_t column = 1;
-    // Every refused token of the whole text, and every note token, those past the limit included.
+    // Every refused token of the whole text, and the number of notes and rests, those past the limit
+    // included.
     std::vector<Fault> faults;
     std::size_t notes = 0;
 };

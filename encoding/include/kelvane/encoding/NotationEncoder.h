@@ -16,8 +16,9 @@ namespace kelvane {
 // every other byte belongs to the token it stands in.
 using NotationText = std::string_view;
 
-// Encodes the notes of the text, or refuses the whole text when a token is illegal or the tune
-// has more notes than the buffer holds. The refusal carries no detail; DiagnoseNotation gives it.
+// Encodes the notes and rests of the text, or refuses the whole text when a token is illegal, a mark
+// follows a rest that it cannot change, or the tune has more notes than the buffer holds. The refusal
+// carries no detail; DiagnoseNotation gives it.
 std::optional<NoteCodeBuffer> EncodeNotation(NotationText text);
 
 struct TextPosition {
@@ -26,7 +27,9 @@ struct TextPosition {
 };
 
 struct NotationError {
-    enum class Kind { IllegalToken, TooManyNotes };
+    // MarkAfterRest: "~", "0" or "#" changing a rest, which has no articulation or pitch; the token is
+    // the mark.
+    enum class Kind { IllegalToken, TooManyNotes, MarkAfterRest };
 
     Kind kind = Kind::IllegalToken;
     // What is wrong with an illegal token.
@@ -61,7 +64,7 @@ struct NotationCheck {
     // In the order of the text; the first is the one DiagnoseNotation gives.
     std::vector<NotationError> faults;
     std::size_t faultCount = 0;
-    // Note tokens in the whole text, those past the player's limit included.
+    // Notes and rests in the whole text, those past the player's limit included.
     std::size_t notes = 0;
     // The tune, when there is no fault: the one EncodeNotation gives.
     std::optional<NoteCodeBuffer> tune;

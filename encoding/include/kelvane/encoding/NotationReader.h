@@ -48,7 +48,8 @@ private:
     AtFault atFault_;
     std::vector<NotationError> faults_;
     NoteCodeBuffer buffer_;
-    std::size_t notes_ = 0;
+    std::size_t notes_ = 0; // notes and rests read, those past the limit included
+    bool lastIsRest_ = false;
     // A token longer than the longest legal one is illegal whatever follows, so only the bytes an
     // error message shows are kept.
     std::array<char, NotationError::MaxShownTokenBytes> pending_{};

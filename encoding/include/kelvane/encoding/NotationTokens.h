@@ -1,8 +1,9 @@
-// The notation's vocabulary: the ignored characters, the 63 note tokens and the 5 modifier tokens.
+// The notation's vocabulary: the ignored characters, the 63 note tokens, the 3 rest tokens and the
+// 5 modifier tokens.
 //
 // Notes are a degree digit 1 to 7, a dot after it for the low register or before it for the high
-// register, and one or two underscores for eighth and sixteenth notes. Modifiers follow the note
-// they change, each as a token of its own.
+// register, and one or two underscores for eighth and sixteenth notes. Rests are an "r" with the same
+// underscores. Modifiers follow the note they change, each as a token of its own.
 #pragma once
 
 #include "kelvane/encoding/NoteCode.h"
@@ -71,10 +72,14 @@ constexpr TokenText noteTokenText(NoteForm form, int degree) {
     return text;
 }
 
-constexpr NoteCode noteTokenCode(NoteForm form, int degree) {
+// A quarter without underscores, an eighth with one, a sixteenth with two; plain, for marks to change.
+constexpr LengthCode tokenLengthCode(int underscores) {
     constexpr int quarterExponent = 2;
-    return {makePitchCode(0, form.registerDigit, degree),
-            makeLengthCode(0, NormalArticulation, quarterExponent + form.underscores)};
+    return makeLengthCode(0, NormalArticulation, quarterExponent + underscores);
+}
+
+constexpr NoteCode noteTokenCode(NoteForm form, int degree) {
+    return {makePitchCode(0, form.registerDigit, degree), tokenLengthCode(form.underscores)};
 }
 
 // All 63 note tokens, form by form, degree 1 to 7 within each form.
@@ -84,6 +89,27 @@ inline constexpr std::array<NoteToken, NoteForms.size()* DegreeCount> NoteTokens
     for (NoteForm form : NoteForms)
         for (int degree = 1; degree <= DegreeCount; ++degree)
             tokens[i++] = {noteTokenText(form, degree), noteTokenCode(form, degree)};
+    return tokens;
+}();
+
+constexpr TokenText restTokenText(int underscores) {
+    TokenText text;
+    text.append('r');
+    for (int i = 0; i < underscores; ++i)
+        text.append('_');
+    return text;
+}
+
+// A rest is silence as long as a note of the same value: the middle register's code with degree 0.
+constexpr NoteCode restTokenCode(int underscores) {
+    return {makePitchCode(0, MiddleRegister, RestDegree), tokenLengthCode(underscores)};
+}
+
+// The quarter, eighth and sixteenth rest: "r", "r_", "r__".
+inline constexpr std::array<NoteToken, 3> RestTokens = [] {
+    std::array<NoteToken, 3> tokens{};
+    for (int underscores = 0; underscores < static_cast<int>(tokens.size()); ++underscores)
+        tokens[underscores] = {restTokenText(underscores), restTokenCode(underscores)};
     return tokens;
 }();
 
@@ -101,6 +127,12 @@ inline constexpr std::array<ModifierToken, 5> ModifierTokens{{
     {"#", Modifier::Sharpen},
     {"(.)", Modifier::Dot},
 }};
+
+// Silence can be made longer or dotted, but not legato, staccato or sharp: such a mark after a rest
+// makes the text illegal.
+constexpr bool appliesToRests(Modifier modifier) {
+    return modifier == Modifier::Lengthen || modifier == Modifier::Dot;
+}
 
 // Changes the note in place when the modifier's guard holds; a mark given twice therefore acts once.
 constexpr void applyModifier(Modifier modifier, NoteCode& note) {
@@ -132,14 +164,16 @@ struct IllegalToken {};
 
 // What is wrong with an illegal token, judged from its characters alone, so that a person can be told
 // how to mend it. A token with a foreign character is that whatever else it holds; one with a mark
-// character is about marks; the rest are about the digits, then the dots and underscores around one.
+// character is about marks; the others are about their digits and rest letters, then the dots and
+// underscores around the one there is.
 enum class TokenFlaw : std::uint8_t {
     Empty,              // nothing between two commas, or before the first
     ForeignCharacter,   // a character the notation does not use: a letter, a tab, a Chinese character
     MarkNotAlone,       // a mark joined to a note or to another mark: "#1", "1-", "(.)~"
-    MissingComma,       // two digits in one token: "12", "1.2"
+    MissingComma,       // two digits or rests in one token: "12", "1.2", "1r"
     NotADegree,         // one digit, but not 1 to 7: "8", "9_", ".0"
     BothRegisterDots,   // a dot before and after the degree: ".1."
+    DottedRest,         // a register dot on a rest, which has no pitch: ".r", "r._"
     TooManyUnderscores, // "1___"
     Misshapen,          // notation characters in no order the notation knows: "(.", "._", "1_."
 };
@@ -148,7 +182,7 @@ enum class TokenFlaw : std::uint8_t {
 // far as they were kept.
 TokenFlaw flawOf(std::string_view illegalToken);
 
-// What a token is: a note with its code, a modifier, or illegal (the empty token included).
+// What a token is: a note or a rest with its code, a modifier, or illegal (the empty token included).
 using TokenMeaning = std::variant<IllegalToken, NoteCode, Modifier>;
 
 TokenMeaning lookupToken(std::string_view token);
