@@ -32,7 +32,7 @@ struct NotationError {
     enum class Kind { IllegalToken, TooManyNotes, MarkAfterRest };
 
     Kind kind = Kind::IllegalToken;
-    // What is wrong with an illegal token.
+    // For IllegalToken: what is wrong with the token.
     TokenFlaw flaw = TokenFlaw::Empty;
     // Byte offset in the original text of the token's first character, or of its closing comma
     // when the token is empty.
