@@ -174,6 +174,8 @@ void TMainForm::createFirmwareAction() {
     connect(FirmwareAction, &QAction::triggered, this, &TMainForm::FirmwareActionTriggered);
     Memo->addContextActions({FirmwareAction});
     Firmware = new FirmwareDialog(this);
+}
+
 void TMainForm::createEditingAids() {
     FollowEndAction = new QAction(QStringLiteral("光标跟随末尾"), this);
     FollowEndAction->setCheckable(true);

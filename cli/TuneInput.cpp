@@ -49,7 +49,7 @@ std::variant<TuneInput, TuneInputError> readTuneInput(const std::string& path, c
         const ImportedSong& melody = std::get<ImportedSong>(song);
         notation = melody.notation;
         input.tune.play = {melody.key, melody.octave, melody.speed};
-        input.importReport = melody.report;
+        input.importReport = englishReport(melody.report);
     }
     const std::optional<NoteCodeBuffer> notes = EncodeNotation(notation);
     if (!notes) {
