@@ -5,11 +5,16 @@
 //
 // The editor keeps the end of its text in view after every change (MemoChange); the palette appends
 // tokens to it; the convert button turns its text into the array, in decimal when CheckBox is ticked.
+// Unticking 光标跟随末尾 in the editor's menu makes it an ordinary editor: the caret stays where the
+// user puts it and the palette types at the caret. While the user types, the editor's faults are
+// underlined and the convert button's tooltip tells the tune's size.
 // Tunes come from and go to text files, or are imported from songs of other formats, through the
 // editor's right-click menu, the window's shortcuts or a drop on the window.
 #pragma once
 
 #include "DialogFolders.h"
+#include "FirmwareDialog.h"
+#include "NotationMarker.h"
 #include "PreviewSettingsMenu.h"
 #include "SongImporter.h"
 #include "TMemo.h"
@@ -17,6 +22,7 @@
 #include "TSpeedButton.h"
 #include "TSplitter.h"
 #include "TunePreview.h"
+#include "TuneSizeTip.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,6 +71,13 @@ public:
     QAction* OpenAction;
     QAction* SaveAction;
     QAction* ImportAction;
+    // The editor's tune as a flashable image for a board, on its right-click menu.
+    QAction* FirmwareAction;
+    FirmwareDialog* Firmware;
+    // Ticked, every change sends the caret to the end of the text; unticked, it stays where it is.
+    QAction* FollowEndAction;
+    NotationMarker* Marker;
+    TuneSizeTip* SizeTip;
 
     // Import is offered once an importer is set.
     void setSongImporter(SongImporter importer);
@@ -76,6 +89,7 @@ public:
     void OpenActionTriggered();
     void SaveActionTriggered();
     void ImportActionTriggered();
+    void FirmwareActionTriggered();
     void PreviewSettingsChanged(const kelvane::preview::PlayOptions& options);
     // A file dropped on the window or handed over at start: imported when it is a song, else
     // opened as a tune's text.
@@ -92,12 +106,14 @@ private:
     void createTextPanes();
     void createFileActions();
     void createPreviewSettings();
+    void createFirmwareAction();
+    void createEditingAids();
     void createToolPanel();
     void createPalette(QWidget* panel);
     void setTabOrder();
     std::optional<kelvane::NoteCodeBuffer> encodeEditorText();
     // What every palette button does with its own text.
-    void appendToEditor(int buttonNumber);
+    void typeIntoEditor(int buttonNumber);
     void openTuneFile(const QString& path);
     void importSongFile(const QString& path, bool textIfNoSong);
     void openWhenDragEnds(const QStringList& files);

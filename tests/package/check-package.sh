@@ -23,7 +23,8 @@ while read -r package relation names; do
 done <<'EOF'
 kelvane Depends libqt6widgets6 libqt6multimedia6 qt6-qpa-plugins fonts-arphic-uming kelvane-data
 kelvane Recommends qt6-translations-l10n
-kelvane-tools Depends libc6 libstdc++6 libpugixml1v5 libzip4
+kelvane-tools Depends libc6 libstdc++6 libpugixml1v5 libzip4 kelvane-data
+kelvane-tools Recommends sdcc
 kelvane-data Suggests sdcc
 EOF
 [[ "$(field kelvane Depends)" == *"kelvane-data (= $version)"* ]] || fail "kelvane does not depend on its own version of kelvane-data"
@@ -43,6 +44,7 @@ while read -r program allowed; do
 done <<EOF
 kelvane-encode $runtime
 kelvane-import $runtime libpugixml.so.1 libzip.so.4
+kelvane-build $runtime libpugixml.so.1 libzip.so.4
 EOF
 
 # Each package holds its own files, and its copyright file states the licences.
@@ -57,10 +59,13 @@ kelvane usr/share/mime/packages/$app_id.xml
 kelvane usr/share/icons/hicolor/scalable/apps/kelvane.svg
 kelvane-tools usr/bin/kelvane-encode
 kelvane-tools usr/bin/kelvane-import
+kelvane-tools usr/bin/kelvane-build
 kelvane-tools usr/share/man/man1/kelvane-encode.1.gz
 kelvane-tools usr/share/man/man1/kelvane-import.1.gz
+kelvane-tools usr/share/man/man1/kelvane-build.1.gz
 kelvane-tools usr/share/bash-completion/completions/kelvane-encode
 kelvane-tools usr/share/bash-completion/completions/kelvane-import
+kelvane-tools usr/share/bash-completion/completions/kelvane-build
 kelvane-data usr/share/kelvane/Tonbrek.h
 kelvane-data usr/share/kelvane/examples/README.md
 EOF
@@ -82,6 +87,9 @@ for size in 16 32 48 64 128 256; do
 done
 data=$(unpacked kelvane-data)/usr/share/kelvane
 cmp -s "$source_dir/firmware/Tonbrek.h" "$data/Tonbrek.h" || fail "/usr/share/kelvane/Tonbrek.h is not the player"
+for file in boards.conf program/main.c program/Makefile; do
+  cmp -s "$source_dir/firmware/$file" "$data/$file" || fail "/usr/share/kelvane/$file is not installed"
+done
 for tune in "$source_dir"/examples/*.txt; do
   cmp -s "$tune" "$data/examples/$(basename "$tune")" || fail "example $(basename "$tune") not installed"
 done
@@ -97,7 +105,7 @@ while read -r package programs; do
   done
 done <<'EOF'
 kelvane kelvane
-kelvane-tools kelvane-encode kelvane-import
+kelvane-tools kelvane-encode kelvane-import kelvane-build
 EOF
 
 # The window answers its options without any display and opens no window for an unknown one.
@@ -136,6 +144,15 @@ else
   fail "kelvane-import fails on an RTTTL scale: $(cat "$scratch/report")"
 fi
 
+# kelvane-build finds its boards beside its own folder, and refuses a pin the 2051-class chip lacks.
+build=$usr/bin/kelvane-build
+[[ "$("$build" --version)" == *"$version"* ]] || fail "kelvane-build --version does not print $version"
+"$build" --list-boards | grep -q '^2051-12m-p37 ' || fail "kelvane-build does not list its boards"
+if "$build" --board 2051-12m-p37 --beeper P2.3 "$usr/share/kelvane/examples/two-tigers.txt" 2> "$root/report"; then
+  fail "kelvane-build takes a pin the 89C2051 lacks"
+fi
+grep -q 'has no pin P2.3' "$root/report" || fail "kelvane-build's refusal is '$(cat "$root/report")'"
+
 # Completion, loaded as bash-completion loads it: option names, values and the --option=value form.
 completes() {
   local command=$1 expected=$2
@@ -153,6 +170,8 @@ completes kelvane-encode "1 2 3" --octave ""
 completes kelvane-encode "1 10 11" --key=1
 completes kelvane-encode "" --speed ""
 completes kelvane-import "--list" --li
+completes kelvane-build "--list-boards" --list
+completes kelvane-build "1 2" --tone-timer ""
 
 # The set-up installs everything the package build needs for tools/run, so a developer's build and the
 # package's agree.
