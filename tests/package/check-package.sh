@@ -144,14 +144,16 @@ else
   fail "kelvane-import fails on an RTTTL scale: $(cat "$scratch/report")"
 fi
 
-# kelvane-build finds its boards beside its own folder, and refuses a pin the 2051-class chip lacks.
-build=$usr/bin/kelvane-build
+# kelvane-build finds its boards beside its own folder, and refuses a pin the 2051-class chip lacks; the
+# data goes in beside the tools, as installing both puts it.
+dpkg-deb -x "$(deb_of kelvane-data)" "$tools"
+build=$tools/usr/bin/kelvane-build
 [[ "$("$build" --version)" == *"$version"* ]] || fail "kelvane-build --version does not print $version"
 "$build" --list-boards | grep -q '^2051-12m-p37 ' || fail "kelvane-build does not list its boards"
-if "$build" --board 2051-12m-p37 --beeper P2.3 "$usr/share/kelvane/examples/two-tigers.txt" 2> "$root/report"; then
+if "$build" --board 2051-12m-p37 --beeper P2.3 "$data/examples/two-tigers.txt" 2> "$scratch/report"; then
   fail "kelvane-build takes a pin the 89C2051 lacks"
 fi
-grep -q 'has no pin P2.3' "$root/report" || fail "kelvane-build's refusal is '$(cat "$root/report")'"
+grep -q 'has no pin P2.3' "$scratch/report" || fail "kelvane-build's refusal is '$(cat "$scratch/report")'"
 
 # Completion, loaded as bash-completion loads it: option names, values and the --option=value form.
 completes() {

@@ -19,7 +19,8 @@ lintian --pedantic --info --fail-on error,warning,info,pedantic "$debs/kelvane_$
 
 echo "== groff -ww"
 for page in "$(unpacked kelvane)"/usr/share/man/man1/*.gz "$(unpacked kelvane-tools)"/usr/share/man/man1/*.gz; do
-  said=$(zcat "$page" | groff -ww -man -Tutf8 -z 2>&1) || fail "groff fails on $(basename "$page")"
+  # -k: through preconv, as man does, for the pages that quote the window's Chinese captions
+  said=$(zcat "$page" | groff -k -ww -man -Tutf8 -z 2>&1) || fail "groff fails on $(basename "$page")"
   [ -z "$said" ] || fail "$(basename "$page"): $said"
 done
 
