@@ -5,10 +5,10 @@
 #include "FileSizeLimit.h"
 #include "InputStream.h"
 #include "StandardOutput.h"
-#include "TerminalQuoting.h"
 
 #include "kelvane/encoding/CodeArrayWriter.h"
 #include "kelvane/encoding/NotationReader.h"
+#include "kelvane/encoding/TerminalQuoting.h"
 #include "kelvane/preview/TonbrekModel.h"
 #include "kelvane/preview/WavFile.h"
 
@@ -46,7 +46,7 @@ void reportNotationError(const std::string& name, const NotationError& error) {
     const std::string what =
         error.kind == NotationError::Kind::TooManyNotes
             ? "too many notes (at most " + std::to_string(NoteCodeBuffer::MaxNotes) + ")"
-            : "illegal token " + cli::terminalQuoted(error.token) + (error.tokenCut ? "..." : "");
+            : "illegal token " + terminalQuoted(error.token) + (error.tokenCut ? "..." : "");
     std::fprintf(stderr, "%s:%zu:%zu: error: %s\n", name.c_str(), at.line, at.column, what.c_str());
 }
 
@@ -90,14 +90,14 @@ int run(int argc, char** argv) {
     }
 
     const bool fromStdin = !options.file || *options.file == "-";
-    const std::string name = fromStdin ? "standard input" : cli::terminalQuoted(*options.file);
+    const std::string name = fromStdin ? "standard input" : terminalQuoted(*options.file);
     cli::InputStream input(cli::EncodeInputLimit);
     if (!(fromStdin ? input.openStandardInput() : input.openFile(*options.file))) {
         complain("cannot read " + name + ": " + input.error());
         return ExitMisuse;
     }
     if (options.wav && input.identity() && cli::identityOfPath(*options.wav) == input.identity()) {
-        complain("--wav " + cli::terminalQuoted(*options.wav) + " is the input " + name +
+        complain("--wav " + terminalQuoted(*options.wav) + " is the input " + name +
                  "; it would be overwritten");
         return ExitMisuse;
     }
@@ -109,8 +109,7 @@ int run(int argc, char** argv) {
     }
     const std::optional<NoteCodeBuffer> finished = reader.finish();
     if (!finished) {
-        reportNotationError(fromStdin ? "<stdin>" : cli::terminalQuotedIfNeeded(*options.file),
-                            *reader.error());
+        reportNotationError(fromStdin ? "<stdin>" : terminalQuotedIfNeeded(*options.file), *reader.error());
         return ExitIllegalNotation;
     }
     const NoteCodeBuffer& tune = *finished;
@@ -121,7 +120,7 @@ int run(int argc, char** argv) {
             return ExitMisuse;
         }
         if (const std::optional<std::string> failure = writeWavFile(*options.wav, renderer)) {
-            complain("cannot write " + cli::terminalQuoted(*options.wav) + ": " + *failure);
+            complain("cannot write " + terminalQuoted(*options.wav) + ": " + *failure);
             return ExitWriteError;
         }
     }

@@ -2,9 +2,9 @@
 #include "ExitStatus.h"
 #include "FileSizeLimit.h"
 #include "StandardOutput.h"
-#include "TerminalQuoting.h"
 #include "WholeNumber.h"
 
+#include "kelvane/encoding/TerminalQuoting.h"
 #include "kelvane/import/SongImport.h"
 
 #include <getopt.h>
@@ -49,7 +49,7 @@ int writeOut(std::string_view text) {
 }
 
 int fail(const std::string& file, const ImportError& error) {
-    std::fprintf(stderr, "kelvane-import: %s: %s\n", cli::terminalQuotedIfNeeded(file).c_str(),
+    std::fprintf(stderr, "kelvane-import: %s: %s\n", terminalQuotedIfNeeded(file).c_str(),
                  error.message.c_str());
     return error.kind == ImportError::Kind::NothingImportable ? ExitNothingImportable : ExitMisuse;
 }
@@ -62,7 +62,7 @@ int list(const std::string& file) {
     for (const SongPart& part : std::get<std::vector<SongPart>>(listed)) {
         out += part.kind + " " + std::to_string(part.number);
         if (!part.name.empty())
-            out += " " + cli::terminalQuoted(part.name);
+            out += " " + terminalQuoted(part.name);
         if (part.percussion)
             out += " (percussion)";
         out += ": " + std::to_string(part.notes) + (part.notes == 1 ? " note\n" : " notes\n");
@@ -79,8 +79,8 @@ int import(const std::string& file, std::optional<int> track) {
         return status;
     for (const std::string& line : song.report)
         std::fprintf(stderr, "%s\n", line.c_str());
-    std::fprintf(stderr, "%s: play with Play(Music_Code, %d, %d, %d)\n",
-                 cli::terminalQuotedIfNeeded(file).c_str(), song.key, song.octave, song.speed);
+    std::fprintf(stderr, "%s: play with Play(Music_Code, %d, %d, %d)\n", terminalQuotedIfNeeded(file).c_str(),
+                 song.key, song.octave, song.speed);
     return 0;
 }
 
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
             track = cli::wholeNumberIn(optarg, 1, MaxTrack);
             if (!track)
                 return misuse("--track takes a whole number from 1 to " + std::to_string(MaxTrack) +
-                              ", not " + cli::terminalQuoted(optarg));
+                              ", not " + terminalQuoted(optarg));
             break;
         case List:
             listParts = true;
@@ -113,11 +113,11 @@ int main(int argc, char** argv) {
         case Help:
             return writeOut(Usage);
         case ':':
-            return misuse("option " + cli::terminalQuoted(argv[optind - 1]) + " needs a value");
+            return misuse("option " + terminalQuoted(argv[optind - 1]) + " needs a value");
         default:
             return misuse("unknown option " +
-                          cli::terminalQuoted(optopt ? "-" + std::string(1, static_cast<char>(optopt))
-                                                     : std::string(argv[optind - 1])));
+                          terminalQuoted(optopt ? "-" + std::string(1, static_cast<char>(optopt))
+                                                : std::string(argv[optind - 1])));
         }
     }
     if (optind == argc)
