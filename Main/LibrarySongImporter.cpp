@@ -15,11 +15,11 @@ ImportedTune toTune(const kelvane::ImportedSong& song) {
 
 ImportFailure toFailure(const kelvane::ImportError& error) {
     using Kind = kelvane::ImportError::Kind;
-    const ImportFailure::Kind kind = error.kind == Kind::NotASong ? ImportFailure::Kind::NotASong
-                                     : error.kind == Kind::NothingImportable
+    const ImportFailure::Kind kind = error.kind() == Kind::NotASong ? ImportFailure::Kind::NotASong
+                                     : error.kind() == Kind::NothingImportable
                                          ? ImportFailure::Kind::NothingImportable
                                          : ImportFailure::Kind::Unreadable;
-    return {kind, QString::fromStdString(error.message)};
+    return {kind, QString::fromStdString(kelvane::englishSentence(error))};
 }
 
 } // namespace

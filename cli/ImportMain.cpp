@@ -5,6 +5,7 @@
 #include "WholeNumber.h"
 
 #include "kelvane/encoding/TerminalQuoting.h"
+#include "kelvane/import/ShownText.h"
 #include "kelvane/import/SongImport.h"
 
 #include <getopt.h>
@@ -50,8 +51,8 @@ int writeOut(std::string_view text) {
 
 int fail(const std::string& file, const ImportError& error) {
     std::fprintf(stderr, "kelvane-import: %s: %s\n", terminalQuotedIfNeeded(file).c_str(),
-                 error.message.c_str());
-    return error.kind == ImportError::Kind::NothingImportable ? ExitNothingImportable : ExitMisuse;
+                 englishSentence(error).c_str());
+    return error.kind() == ImportError::Kind::NothingImportable ? ExitNothingImportable : ExitMisuse;
 }
 
 int list(const std::string& file) {
@@ -62,7 +63,7 @@ int list(const std::string& file) {
     for (const SongPart& part : std::get<std::vector<SongPart>>(listed)) {
         out += part.kind + " " + std::to_string(part.number);
         if (!part.name.empty())
-            out += " " + terminalQuoted(part.name);
+            out += " " + quotedText(part.name);
         if (part.percussion)
             out += " (percussion)";
         out += ": " + std::to_string(part.notes) + (part.notes == 1 ? " note\n" : " notes\n");

@@ -129,9 +129,9 @@ std::variant<Melody, ImportError> midiMelody(const MidiFile& file, std::optional
     std::size_t chosen = 0;
     if (voiceNumber) {
         if (*voiceNumber < 1 || static_cast<std::size_t>(*voiceNumber) > voices.size())
-            return ImportError{ImportError::Kind::Unreadable,
-                               "There is no " + kind + " " + std::to_string(*voiceNumber) +
-                                   ": the file has " + std::to_string(voices.size()) + " " + kind + "s."};
+            return ImportError(ImportReason::NoSuchVoice,
+                               {*voiceNumber, static_cast<std::int64_t>(voices.size())})
+                .withDetail(kind);
         chosen = static_cast<std::size_t>(*voiceNumber - 1);
     } else {
         int most = 0;
@@ -141,19 +141,16 @@ std::variant<Melody, ImportError> midiMelody(const MidiFile& file, std::optional
                 chosen = i;
             }
         if (most == 0)
-            return ImportError{ImportError::Kind::NothingImportable,
-                               "The file has no notes outside the percussion channel."};
+            return ImportError(ImportReason::NoNotesOutsidePercussion);
     }
 
     const MidiTempoMap time(file);
     std::vector<MelodyNote> candidates = notesOf(voices[chosen], time, voiceNumber.has_value());
     if (candidates.empty())
-        return ImportError{ImportError::Kind::NothingImportable,
-                           "The " + describe(parts[chosen]) + " has no notes."};
+        return noNotesIn(parts[chosen]);
     for (const MelodyNote& note : candidates)
         if (note.onset + note.length > MaxSongLength)
-            return ImportError{ImportError::Kind::Unreadable,
-                               "The song lasts longer than any song this program imports."};
+            return ImportError(ImportReason::SongTooLong);
 
     Melody melody;
     melody.source = describe(parts[chosen]);

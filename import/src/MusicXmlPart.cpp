@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string_view>
 
@@ -13,7 +14,9 @@ namespace kelvane {
 namespace {
 
 constexpr int MaxAlter = 2;
+constexpr double MinDivisions = 1e-6;
 constexpr double MaxDivisions = 1e7;
+constexpr double MaxDuration = MaxDivisions * 1e3;
 
 // A number in an element's text, or nothing when it is not a finite number in [first, last].
 std::optional<double> numberIn(const char* text, double first, double last) {
@@ -76,7 +79,7 @@ public:
         for (const pugi::xml_node& measure : part.children("measure")) {
             measureStart_ = measureEnd_ = position_;
             for (const pugi::xml_node& child : measure.children())
-                if (std::optional<ParseError> failure = readChild(child))
+                if (std::optional<ImportError> failure = readChild(child))
                     return *failure;
             addBar();
             position_ = measureEnd_;
@@ -89,37 +92,51 @@ public:
 private:
     static Sixteenths sixteenths(double quarters) { return std::llround(quarters * 4); }
 
-    ParseError damaged(const pugi::xml_node& node, const std::string& what) const {
-        return ParseError{"a <" + std::string(node.name()) + "> of the score " + what,
-                          static_cast<std::size_t>(node.offset_debug())};
+    static ImportError damaged(const pugi::xml_node& node, ImportReason reason) {
+        return ImportError(reason).withDetail(node.name()).at(static_cast<std::size_t>(node.offset_debug()));
+    }
+
+    // The refusal of a number outside [first, last], which says whether it is a number at all.
+    static ImportError badNumber(const pugi::xml_node& node, const char* text, ImportReason notANumber,
+                                 ImportReason outOfRange, double last) {
+        ImportError error = damaged(node, notANumber);
+        error.quoting(text);
+        if (numberIn(text, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max())) {
+            error.reason = outOfRange;
+            error.numbers = {static_cast<std::int64_t>(last)};
+        }
+        return error;
     }
 
     // In quarter notes: divisions are the parts a quarter note is split into.
-    std::optional<double> durationOf(const pugi::xml_node& node) const {
+    ParseResult<double> durationOf(const pugi::xml_node& node) const {
         if (!node.child("duration"))
             return 0.0;
-        const std::optional<double> divisions = numberIn(node.child_value("duration"), 0, MaxDivisions * 1e3);
+        const char* text = node.child_value("duration");
+        const std::optional<double> divisions = numberIn(text, 0, MaxDuration);
         if (!divisions)
-            return std::nullopt;
+            return badNumber(node, text, ImportReason::ScoreDurationNotANumber,
+                             ImportReason::ScoreDurationOutOfRange, MaxDuration);
         return *divisions / divisions_;
     }
 
-    std::optional<ParseError> advance(const pugi::xml_node& node, double by) {
+    std::optional<ImportError> advance(const pugi::xml_node& node, double by) {
         position_ += by;
         measureEnd_ = std::max(measureEnd_, position_);
         if (sixteenths(position_) > MaxSongLength)
-            return damaged(node, "takes the song past the longest this program imports");
+            return damaged(node, ImportReason::ScoreTooLong);
         return std::nullopt;
     }
 
-    std::optional<ParseError> readChild(const pugi::xml_node& child) {
+    std::optional<ImportError> readChild(const pugi::xml_node& child) {
         const std::string_view name = child.name();
         if (name == "attributes") {
             if (child.child("divisions")) {
-                const std::optional<double> divisions =
-                    numberIn(child.child_value("divisions"), 1e-6, MaxDivisions);
+                const char* text = child.child_value("divisions");
+                const std::optional<double> divisions = numberIn(text, MinDivisions, MaxDivisions);
                 if (!divisions)
-                    return damaged(child, "gives divisions that are not a positive number");
+                    return badNumber(child, text, ImportReason::ScoreDivisionsNotANumber,
+                                     ImportReason::ScoreDivisionsOutOfRange, MaxDivisions);
                 divisions_ = *divisions;
             }
             if (const pugi::xml_node key = child.child("key"); key && !result_.keyTonic) {
@@ -130,13 +147,13 @@ private:
         } else if (name == "note") {
             return readNote(child);
         } else if (name == "backup" || name == "forward") {
-            const std::optional<double> duration = durationOf(child);
-            if (!duration)
-                return damaged(child, "has a duration that is not a number");
+            const ParseResult<double> duration = durationOf(child);
+            if (const ImportError* error = std::get_if<ImportError>(&duration))
+                return *error;
             if (name == "backup")
-                position_ = std::max(measureStart_, position_ - *duration);
+                position_ = std::max(measureStart_, position_ - std::get<double>(duration));
             else
-                return advance(child, *duration);
+                return advance(child, std::get<double>(duration));
         } else if (name == "direction" || name == "sound") {
             const std::optional<double> tempo =
                 name == "sound" ? numberIn(child.attribute("tempo").value(), 0, 1e7) : tempoOf(child);
@@ -146,17 +163,18 @@ private:
         return std::nullopt;
     }
 
-    std::optional<ParseError> readNote(const pugi::xml_node& note) {
+    std::optional<ImportError> readNote(const pugi::xml_node& note) {
         if (note.child("grace") || note.child("cue"))
             return std::nullopt; // ornaments and cues take no time of their own
-        const std::optional<double> duration = durationOf(note);
-        if (!duration)
-            return damaged(note, "has a duration that is not a number");
+        const ParseResult<double> read = durationOf(note);
+        if (const ImportError* error = std::get_if<ImportError>(&read))
+            return *error;
+        const double duration = std::get<double>(read);
         const bool chord = note.child("chord");
         const double onset = chord ? chordOnset_ : position_;
         if (!chord) {
             chordOnset_ = position_;
-            if (std::optional<ParseError> failure = advance(note, *duration))
+            if (std::optional<ImportError> failure = advance(note, duration))
                 return failure;
         }
         const std::string voice = note.child("voice") ? note.child_value("voice") : "1";
@@ -168,7 +186,7 @@ private:
             return std::nullopt; // a rest, or an unpitched percussion note
         const std::optional<int> midiPitch = midiPitchIn(pitch);
         if (!midiPitch)
-            return damaged(note, "has a pitch that is not a step, alter and octave of a piano's range");
+            return damaged(note, ImportReason::ScoreBadPitch);
         const bool continues = hasTie(note, "stop");
         if (!continues)
             ++result_.sourceNotes;
@@ -179,7 +197,7 @@ private:
         const bool joined =
             continues && open != openTies_.end() && sixteenths(open->second.end) == sixteenths(onset);
         if (joined) {
-            open->second.end = onset + *duration;
+            open->second.end = onset + duration;
             TiedNote tied = open->second;
             openTies_.erase(open);
             if (hasTie(note, "start"))
@@ -192,9 +210,9 @@ private:
                 openTies_.erase(open);
             }
             if (hasTie(note, "start"))
-                openTies_[*midiPitch] = {onset, onset + *duration};
+                openTies_[*midiPitch] = {onset, onset + duration};
             else
-                addNote(*midiPitch, onset, onset + *duration);
+                addNote(*midiPitch, onset, onset + duration);
         }
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "kelvane/import/SongImport.h"
 
+#include "BoundedFile.h"
 #include "kelvane/encoding/NoteCodeBuffer.h"
 #include "kelvane/import/MidiFile.h"
 #include "kelvane/import/MidiMelody.h"
@@ -7,15 +8,10 @@
 #include "kelvane/import/MxlArchive.h"
 #include "kelvane/import/NotationWriter.h"
 #include "kelvane/import/RtttlReader.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "kelvane/import/ShownText.h"
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <span>
 
 namespace kelvane {
@@ -23,77 +19,41 @@ namespace {
 
 using SongSource = std::variant<MidiFile, MusicXmlScore, RtttlSong>;
 
-constexpr std::size_t ReadChunkBytes = 1 << 16;
 constexpr std::array<const char*, 12> KeyNames{"C",  "Db", "D",  "Eb", "E",  "F",
                                                "F#", "G",  "Ab", "A",  "Bb", "B"};
 
-ImportError unreadable(std::string message) { return {ImportError::Kind::Unreadable, std::move(message)}; }
-
-ImportError tooLarge() {
-    return unreadable("The file is larger than " + std::to_string(MaxSongFileBytes >> 20) +
-                      " MiB, more than any song this program imports.");
-}
-
-std::variant<std::string, ImportError> readBounded(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return unreadable(std::string("The file cannot be opened: ") + std::strerror(errno) + ".");
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        close(fd);
-        return unreadable("It is a folder, not a file.");
-    }
-    std::string content;
-    std::array<char, ReadChunkBytes> chunk;
-    for (;;) {
-        const ssize_t got = read(fd, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            close(fd);
-            return unreadable(std::string("The file cannot be read: ") + std::strerror(error) + ".");
-        }
-        if (got == 0)
-            break;
-        if (content.size() + static_cast<std::size_t>(got) > MaxSongFileBytes) {
-            close(fd);
-            return tooLarge();
-        }
-        content.append(chunk.data(), static_cast<std::size_t>(got));
-    }
-    close(fd);
-    return content;
-}
-
+// What the reader read, or its refusal marked with the format it was read as.
 template <typename T>
-std::variant<SongSource, ImportError> sourceFrom(ParseResult<T> read, const char* format) {
-    if (const ParseError* error = std::get_if<ParseError>(&read))
-        return unreadable("The " + std::string(format) + " cannot be read: " + error->sentence());
+std::variant<SongSource, ImportError> sourceFrom(ParseResult<T> read, SongFormat format) {
+    if (ImportError* error = std::get_if<ImportError>(&read)) {
+        error->format = format;
+        return std::move(*error);
+    }
     return SongSource(std::move(std::get<T>(read)));
 }
 
 // Reads the content with the reader it calls for.
 std::variant<SongSource, ImportError> load(std::string_view content) {
     if (content.size() > MaxSongFileBytes)
-        return tooLarge();
+        return ImportError(ImportReason::TooLarge, {MaxSongFileBytes});
     const std::span<const std::uint8_t> unsignedBytes(reinterpret_cast<const std::uint8_t*>(content.data()),
                                                       content.size());
     if (looksLikeMidi(unsignedBytes))
-        return sourceFrom(readMidiFile(unsignedBytes), "MIDI file");
+        return sourceFrom(readMidiFile(unsignedBytes), SongFormat::Midi);
     if (looksLikeZip(unsignedBytes)) {
         ParseResult<std::string> unpacked = unpackMxlScore(unsignedBytes);
-        if (const ParseError* error = std::get_if<ParseError>(&unpacked))
-            return unreadable("The compressed MusicXML file cannot be read: " + error->sentence());
+        if (ImportError* error = std::get_if<ImportError>(&unpacked)) {
+            error->format = SongFormat::CompressedMusicXml;
+            return std::move(*error);
+        }
         return sourceFrom(MusicXmlScore::parse(std::move(std::get<std::string>(unpacked))),
-                          "compressed MusicXML file");
+                          SongFormat::CompressedMusicXml);
     }
     if (MusicXmlScore::looksLikeMusicXml(content))
-        return sourceFrom(MusicXmlScore::parse(std::string(content)), "MusicXML file");
+        return sourceFrom(MusicXmlScore::parse(std::string(content)), SongFormat::MusicXml);
     if (looksLikeRtttl(content))
-        return sourceFrom(readRtttl(content), "ringtone");
-    return ImportError{ImportError::Kind::NotASong,
-                       "The file is neither a MIDI file, a MusicXML score nor an RTTTL ringtone."};
+        return sourceFrom(readRtttl(content), SongFormat::Ringtone);
+    return ImportError(ImportReason::NotASong);
 }
 
 std::variant<Melody, ImportError> melodyOf(const SongSource& source, std::optional<int> track) {
@@ -103,11 +63,11 @@ std::variant<Melody, ImportError> melodyOf(const SongSource& source, std::option
         return score->melody(track);
     const RtttlSong& ringtone = std::get<RtttlSong>(source);
     if (track && *track != 1)
-        return unreadable("A ringtone has one melody: there is no track " + std::to_string(*track) + ".");
+        return ImportError(ImportReason::RingtoneHasOneMelody, {*track});
     if (ringtone.melody.notes.empty())
-        return ImportError{ImportError::Kind::NothingImportable, "The ringtone has no notes."};
+        return ImportError(ImportReason::RingtoneHasNoNotes);
     Melody melody = ringtone.melody;
-    melody.source = "ringtone \"" + ringtone.name + "\"";
+    melody.source = "ringtone " + quotedText(ringtone.name);
     return melody;
 }
 
@@ -160,7 +120,7 @@ std::variant<ImportedSong, ImportError> importSongBytes(std::string_view bytes, 
 }
 
 std::variant<ImportedSong, ImportError> importSongFile(const std::string& path, std::optional<int> track) {
-    std::variant<std::string, ImportError> content = readBounded(path);
+    std::variant<std::string, ImportError> content = readBoundedFile(path);
     if (ImportError* error = std::get_if<ImportError>(&content))
         return *error;
     return importSongBytes(std::get<std::string>(content), track);
@@ -180,7 +140,7 @@ std::variant<std::vector<SongPart>, ImportError> listSongBytes(std::string_view 
 }
 
 std::variant<std::vector<SongPart>, ImportError> listSongFile(const std::string& path) {
-    std::variant<std::string, ImportError> content = readBounded(path);
+    std::variant<std::string, ImportError> content = readBoundedFile(path);
     if (ImportError* error = std::get_if<ImportError>(&content))
         return *error;
     return listSongBytes(std::get<std::string>(content));

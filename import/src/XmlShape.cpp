@@ -38,7 +38,7 @@ std::size_t doctypeEnd(std::string_view xml, std::size_t from) {
 
 } // namespace
 
-std::optional<ParseError> checkXmlShape(std::string_view xml) {
+std::optional<ImportError> checkXmlShape(std::string_view xml) {
     std::size_t depth = 0, elements = 0, attributes = 0;
     for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at)) {
         const std::string_view rest = xml.substr(at);
@@ -58,13 +58,9 @@ std::optional<ParseError> checkXmlShape(std::string_view xml) {
         } else {
             end = tagEnd(xml, at + 1, attributes);
             if (end != std::string_view::npos && xml[end - 2] != '/' && ++depth > MaxXmlDepth)
-                return ParseError{"the XML nests elements more than " + std::to_string(MaxXmlDepth) + " deep",
-                                  at};
+                return ImportError(ImportReason::XmlTooDeep, {MaxXmlDepth}).at(at);
             if (++elements > MaxXmlElements || elements + attributes > MaxXmlNodes)
-                return ParseError{"the XML has more than " + std::to_string(MaxXmlElements) +
-                                      " elements or more than " + std::to_string(MaxXmlNodes) +
-                                      " elements and attributes",
-                                  at};
+                return ImportError(ImportReason::XmlTooManyNodes, {MaxXmlElements, MaxXmlNodes}).at(at);
         }
         if (end == std::string_view::npos)
             return std::nullopt;

@@ -22,7 +22,7 @@ ImportedSong imported(const std::string& content, std::optional<int> track = std
     const TemporaryFile file(content);
     auto result = importSongFile(file.path(), track);
     if (const ImportError* error = std::get_if<ImportError>(&result))
-        ADD_FAILURE() << "import failed: " << error->message;
+        ADD_FAILURE() << "import failed: " << englishSentence(*error);
     return std::get_if<ImportedSong>(&result) ? std::get<ImportedSong>(result) : ImportedSong{};
 }
 
@@ -74,7 +74,7 @@ TEST(MidiImport, TwoTrackFileGivesTheMelodyTracksTopNotesInItsKeyAndFirstTempo) 
     EXPECT_EQ(song.key, 7);
     EXPECT_EQ(song.octave, 2);
     EXPECT_EQ(song.speed, 100);
-    EXPECT_TRUE(reports(song, "melody from track 2 (Melody)"));
+    EXPECT_TRUE(reports(song, "melody from track 2 'Melody'"));
     EXPECT_TRUE(reports(song, "notes dropped (chords, overlaps): 2"));
     EXPECT_TRUE(reports(song, "tempo changes not followed: 1"));
     // A dotted half staccato sounds 6 sixteenths for the source's 8: two sixteenths at 100 a minute.
@@ -106,13 +106,13 @@ TEST(MidiImport, FormatZeroTakesTheBusiestChannelAndPercussionOnlyWhenChosen) {
 
     // C2 lies below the lowest register in G major: each of the twelve strokes is moved up.
     const ImportedSong drums = imported(kelvane::testing::twoTrackMidi(), 1);
-    EXPECT_TRUE(reports(drums, "melody from track 1 (Drums)"));
+    EXPECT_TRUE(reports(drums, "melody from track 1 'Drums'"));
     EXPECT_TRUE(reports(drums, "notes moved by an octave: 12"));
-    EXPECT_EQ(refused(kelvane::testing::twoTrackMidi(), 3).kind, ImportError::Kind::Unreadable);
+    EXPECT_EQ(refused(kelvane::testing::twoTrackMidi(), 3).kind(), ImportError::Kind::Unreadable);
 
     MidiBytes onlyDrums;
     onlyDrums.header(1, 1, 96).track().noteOn(0, 9, 36).noteOff(48, 9, 36).endTrack();
-    EXPECT_EQ(refused(onlyDrums.bytes()).kind, ImportError::Kind::NothingImportable);
+    EXPECT_EQ(refused(onlyDrums.bytes()).kind(), ImportError::Kind::NothingImportable);
 }
 
 TEST(MidiImport, SmpteTimeRunningStatusAndVelocityZeroOffs) {
@@ -203,12 +203,12 @@ TEST(RtttlImport, DefaultsAndRests) {
 
     const ImportedSong a440 = imported("A:d=4,o=4,b=100:a");
     EXPECT_EQ(heard(a440), (std::vector<Heard>{{0, A4}}));
-    EXPECT_EQ(refused("Silence:d=4,o=5,b=100:p,p").kind, ImportError::Kind::NothingImportable);
+    EXPECT_EQ(refused("Silence:d=4,o=5,b=100:p,p").kind(), ImportError::Kind::NothingImportable);
 }
 
 TEST(SongImport, TextThatIsNoSongIsLeftToBeOpenedAsText) {
     for (const std::string text : {" 1, 2, 3, 4,|\r\n", "", "<html><body>score</body></html>", "name: value"})
-        EXPECT_EQ(refused(text).kind, ImportError::Kind::NotASong) << text;
+        EXPECT_EQ(refused(text).kind(), ImportError::Kind::NotASong) << text;
 }
 
 struct Damage {
@@ -306,10 +306,10 @@ TEST(SongImport, DamagedFilesOfEachFormatAreRefusedWithTheReason) {
     };
     for (const Damage& damage : damages) {
         const ImportError error = refused(damage.content);
-        EXPECT_EQ(error.kind, ImportError::Kind::Unreadable) << damage.what;
-        EXPECT_NE(error.message.find(damage.saying), std::string::npos)
-            << damage.what << ": " << error.message;
-        EXPECT_EQ(error.message.back(), '.') << damage.what;
+        EXPECT_EQ(error.kind(), ImportError::Kind::Unreadable) << damage.what;
+        const std::string message = englishSentence(error);
+        EXPECT_NE(message.find(damage.saying), std::string::npos) << damage.what << ": " << message;
+        EXPECT_EQ(message.back(), '.') << damage.what;
     }
 }
 

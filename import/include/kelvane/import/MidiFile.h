@@ -20,7 +20,7 @@ struct MidiNoteEvent {
 };
 
 struct MidiTrack {
-    std::string name;
+    std::string name; // its first name, shortened for showing
     std::vector<MidiNoteEvent> notes;
     MidiTicks endTick = 0; // of its last event
 };
@@ -46,7 +46,6 @@ struct MidiFile {
     static constexpr std::size_t MaxTracks = 1024;
     static constexpr std::size_t MaxNoteEvents = std::size_t{1} << 22;
     static constexpr std::size_t MaxMetaEvents = std::size_t{1} << 16;
-    static constexpr std::size_t MaxNameBytes = 64;
 
     int format = 1;
     std::uint16_t division = 480; // ticks a quarter note, or SMPTE frames and ticks a frame (top bit set)

@@ -16,6 +16,6 @@ inline constexpr std::size_t MaxXmlNodes = std::size_t{1} << 20; // elements and
 // more than MaxXmlElements elements or MaxXmlNodes elements and attributes, which bounds the time and memory
 // the tree can take. Damage it does not need to see (an unclosed comment, a stray bracket) is left for the
 // parser to report.
-std::optional<ParseError> checkXmlShape(std::string_view xml);
+std::optional<ImportError> checkXmlShape(std::string_view xml);
 
 } // namespace kelvane

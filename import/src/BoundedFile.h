@@ -1,0 +1,14 @@
+#pragma once
+
+#include "kelvane/import/ImportError.h"
+#include "kelvane/import/SongImport.h"
+
+#include <string>
+#include <variant>
+
+namespace kelvane {
+
+// The whole content of the file, read in pieces and refused once it passes MaxSongFileBytes.
+std::variant<std::string, ImportError> readBoundedFile(const std::string& path);
+
+} // namespace kelvane
