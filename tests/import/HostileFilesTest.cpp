@@ -1,0 +1,100 @@
+// Song files made to hurt: each is refused, or read cleanly, with nothing of the file acting on the
+// terminal or the window that shows what the import says.
+#include "MidiBytes.h"
+#include "RunProgram.h"
+#include "SongFixtures.h"
+
+#include "kelvane/import/SongImport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using namespace kelvane;
+using kelvane::testing::MidiBytes;
+using kelvane::testing::runProgram;
+using kelvane::testing::TemporaryFile;
+
+namespace {
+
+const std::string Program = KELVANE_IMPORT_PROGRAM;
+
+// A terminal title, a bell and a colour: what a name could do to a terminal that prints it raw.
+const std::string Escapes = "Solo\x1B]0;owned\x07\x1B[31m";
+// How a shell-quoted name shows those bytes, and reads them back.
+const std::string EscapesQuoted = "'Solo'$'\\033'']0;owned'$'\\a\\033''[31m'";
+
+bool hasControlCharacters(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\n') || byte == 0x7F;
+    });
+}
+
+std::size_t longestLine(const std::string& text) {
+    std::size_t longest = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
+}
+
+std::string scoreWithPart(const std::string& name, const std::string& measure) {
+    return "<score-partwise><part-list><score-part id=\"P1\"><part-name>" + name +
+           "</part-name></score-part></part-list><part "
+           "id=\"P1\"><measure><attributes><divisions>1</divisions>"
+           "</attributes>" +
+           measure + "</measure></part></score-partwise>";
+}
+
+const std::string MiddleC =
+    "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration></note>";
+
+std::string midiWithTrackNames(const std::string& first, const std::string& second) {
+    MidiBytes midi;
+    midi.header(1, 2, 96).track().name(first).noteOn(0, 0, 60).noteOff(96, 0, 60).endTrack();
+    return midi.track().name(second).endTrack().bytes();
+}
+
+struct HostileName {
+    const char* what;
+    std::string content;
+    std::vector<std::string> args; // before the file
+    std::string shown;             // how the name must appear on standard error
+};
+
+// Names and tokens from the file reach standard error quoted and shortened, in reports and refusals alike.
+TEST(HostileFiles, NamesFromTheFileAreQuotedAndShortenedWhereverTheyAreShown) {
+    const std::string huge(20 << 20, 'n');
+    const std::string hugeShown = "'" + std::string(61, 'n') + "\xE2\x80\xA6'";
+    const HostileName cases[] = {
+        {"a MIDI track name in the report", midiWithTrackNames(Escapes, ""), {}, EscapesQuoted},
+        {"a MIDI track name in a refusal", midiWithTrackNames("", Escapes), {"--track", "2"}, EscapesQuoted},
+        {"a MIDI track name in the list", midiWithTrackNames(Escapes, ""), {"--list"}, EscapesQuoted},
+        {"a part name in the report", scoreWithPart(Escapes, MiddleC), {}, EscapesQuoted},
+        {"a part name in a refusal", scoreWithPart(Escapes, ""), {}, EscapesQuoted},
+        {"a part name of 20 MB in a refusal", scoreWithPart(huge, ""), {}, hugeShown},
+        {"a part name of 20 MB in the list", scoreWithPart(huge, ""), {"--list"}, hugeShown},
+        {"a ringtone's name in the report", Escapes + ":d=4,o=5,b=100:c,e", {}, EscapesQuoted},
+        {"a ringtone's note in a refusal", "Bad:d=4,o=5,b=100:c," + Escapes + ",e", {}, EscapesQuoted},
+        {"a ringtone's setting in a refusal",
+         "Bad:d=4,o=" + Escapes + ":c",
+         {},
+         "'o=" + EscapesQuoted.substr(1)},
+    };
+    for (const HostileName& c : cases) {
+        const TemporaryFile file(c.content, "song");
+        std::vector<std::string> args = c.args;
+        args.push_back(file.path());
+        const auto run = runProgram(Program, args);
+        const std::string shown = run.out + run.err;
+        EXPECT_FALSE(hasControlCharacters(shown)) << c.what << ":\n" << shown.substr(0, 400);
+        EXPECT_LT(longestLine(shown), 320u) << c.what; // a few screen widths, whatever the file holds
+        EXPECT_NE(shown.find(c.shown), std::string::npos) << c.what << ":\n" << shown.substr(0, 400);
+    }
+}
+
+} // namespace
