@@ -120,12 +120,17 @@ private:
         return *divisions / divisions_;
     }
 
+    // Refuses a time past the longest song, before anything is kept that reaches there.
+    static std::optional<ImportError> checkLength(const pugi::xml_node& node, double quarters) {
+        if (sixteenths(quarters) > MaxSongLength)
+            return damaged(node, ImportReason::ScoreTooLong);
+        return std::nullopt;
+    }
+
     std::optional<ImportError> advance(const pugi::xml_node& node, double by) {
         position_ += by;
         measureEnd_ = std::max(measureEnd_, position_);
-        if (sixteenths(position_) > MaxSongLength)
-            return damaged(node, ImportReason::ScoreTooLong);
-        return std::nullopt;
+        return checkLength(node, position_);
     }
 
     std::optional<ImportError> readChild(const pugi::xml_node& child) {
@@ -172,11 +177,12 @@ private:
         const double duration = std::get<double>(read);
         const bool chord = note.child("chord");
         const double onset = chord ? chordOnset_ : position_;
-        if (!chord) {
-            chordOnset_ = position_;
-            if (std::optional<ImportError> failure = advance(note, duration))
-                return failure;
-        }
+        // A chord's note does not move the position on, but it may sound for longer than the song may last.
+        if (std::optional<ImportError> failure =
+                chord ? checkLength(note, onset + duration) : advance(note, duration))
+            return failure;
+        if (!chord)
+            chordOnset_ = onset;
         const std::string voice = note.child("voice") ? note.child_value("voice") : "1";
         if (!firstVoice_)
             firstVoice_ = voice;

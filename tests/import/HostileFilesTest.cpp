@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 
 using namespace kelvane;
 using kelvane::testing::MidiBytes;
@@ -95,6 +96,42 @@ TEST(HostileFiles, NamesFromTheFileAreQuotedAndShortenedWhereverTheyAreShown) {
         EXPECT_LT(longestLine(shown), 320u) << c.what; // a few screen widths, whatever the file holds
         EXPECT_NE(shown.find(c.shown), std::string::npos) << c.what << ":\n" << shown.substr(0, 400);
     }
+}
+
+std::string chordNote(const std::string& duration) {
+    return "<note><chord/><pitch><step>E</step><octave>4</octave></pitch><duration>" + duration +
+           "</duration></note>";
+}
+
+std::variant<ImportedSong, ImportError> importedScore(const std::string& measure) {
+    return importSongBytes(scoreWithPart("Tune", measure));
+}
+
+// The longest song lasts 2^16 quarter notes; a note of a chord may not sound past it any more than a
+// note on its own may. Before, chord notes were never measured: a duration of 1e10 quarters grew memory
+// until the program aborted, and one of 1e6 quarters was written out as a million notes.
+TEST(HostileFiles, NotesOfAChordSoundingPastTheLongestSongAreRefused) {
+    const struct {
+        const char* what;
+        std::string measure;
+    } cases[] = {
+        {"a chord note of 1e10 quarters", MiddleC + chordNote("1e10")},
+        {"a chord note of 1e6 quarters", MiddleC + chordNote("1e6")},
+        {"a chord note ending one quarter past the longest song", MiddleC + chordNote("65537")},
+        {"a chord note after going back",
+         MiddleC + "<backup><duration>1</duration></backup>" + MiddleC + chordNote("1e8")},
+        {"a note of 1e6 quarters",
+         "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1e6</duration></note>"},
+    };
+    for (const auto& c : cases) {
+        const auto result = importedScore(c.measure);
+        const ImportError* error = std::get_if<ImportError>(&result);
+        ASSERT_NE(error, nullptr) << c.what;
+        EXPECT_EQ(error->reason, ImportReason::ScoreTooLong) << c.what;
+        EXPECT_EQ(error->kind(), ImportError::Kind::Unreadable) << c.what;
+    }
+    // A chord note that ends where the longest song ends is read.
+    EXPECT_TRUE(std::holds_alternative<ImportedSong>(importedScore(MiddleC + chordNote("65536"))));
 }
 
 } // namespace
