@@ -29,11 +29,53 @@ std::size_t tagEnd(std::string_view xml, std::size_t from, std::size_t& attribut
     return std::string_view::npos;
 }
 
-// A document type declaration may hold an internal subset in brackets, with '>' inside it.
+// The end of a conditional section "<![ ... ]]>" starting at from, sections within it included, or npos.
+std::size_t conditionalSectionEnd(std::string_view xml, std::size_t from) {
+    std::size_t depth = 0;
+    for (std::size_t i = from + 3; i < xml.size();) {
+        if (xml.substr(i).starts_with("<![")) {
+            ++depth;
+            i += 3;
+        } else if (xml.substr(i).starts_with("]]>")) {
+            i += 3;
+            if (depth-- == 0)
+                return i;
+        } else {
+            ++i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The end of a document type declaration starting at from, or npos, found as the parser finds it:
+// the first '>' outside quoted strings, comments, processing instructions and conditional sections
+// that closes as many "<!" declarations within it as were opened. Brackets have no part in it, so a
+// "] >" or a missing "]" ends it where the parser ends it and the rest is looked over like any text.
 std::size_t doctypeEnd(std::string_view xml, std::size_t from) {
-    const std::size_t close = xml.find('>', from);
-    const std::size_t bracket = xml.find('[', from);
-    return bracket < close ? endOf(xml, bracket, "]>") : close == std::string_view::npos ? close : close + 1;
+    std::size_t depth = 0;
+    for (std::size_t i = from + 2; i < xml.size() && i != std::string_view::npos;) {
+        const std::string_view rest = xml.substr(i);
+        if (rest.starts_with("<![")) {
+            i = conditionalSectionEnd(xml, i);
+        } else if (rest.starts_with("<!--")) {
+            i = endOf(xml, i + 4, "-->");
+        } else if (rest.starts_with("<!") && !rest.starts_with("<!-")) {
+            ++depth;
+            i += 2;
+        } else if (rest.starts_with("<?")) {
+            i = endOf(xml, i + 2, "?>");
+        } else if (rest[0] == '"' || rest[0] == '\'') {
+            i = endOf(xml, i + 1, rest.substr(0, 1));
+        } else if (rest[0] == '<') {
+            return std::string_view::npos; // the parser stops here
+        } else if (rest[0] == '>' && depth == 0) {
+            return i + 1;
+        } else {
+            depth -= rest[0] == '>';
+            ++i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 } // namespace
@@ -50,7 +92,7 @@ std::optional<ImportError> checkXmlShape(std::string_view xml) {
         } else if (rest.starts_with("<?")) {
             end = endOf(xml, at + 2, "?>");
         } else if (rest.starts_with("<!")) {
-            end = doctypeEnd(xml, at + 2);
+            end = doctypeEnd(xml, at);
         } else if (rest.starts_with("</")) {
             end = tagEnd(xml, at + 2, attributes);
             if (depth > 0)

@@ -1,6 +1,7 @@
 // Song files made to hurt: each is refused, or read cleanly, with nothing of the file acting on the
 // terminal or the window that shows what the import says.
 #include "MidiBytes.h"
+#include "RepeatedText.h"
 #include "RunProgram.h"
 #include "SongFixtures.h"
 
@@ -132,6 +133,44 @@ TEST(HostileFiles, NotesOfAChordSoundingPastTheLongestSongAreRefused) {
     }
     // A chord note that ends where the longest song ends is read.
     EXPECT_TRUE(std::holds_alternative<ImportedSong>(importedScore(MiddleC + chordNote("65536"))));
+}
+
+// Where the XML parser ends a document type declaration, as its own reading of these shows; the shape
+// check must end it there too, or the elements after it go unseen. Before, "] >" or a missing "]" hid
+// the whole document: 8 M elements were parsed at 590 MiB and a million levels of nesting accepted.
+const std::string DoctypeForms[] = {
+    R"(<!DOCTYPE score-partwise PUBLIC "-//Recordare//DTD MusicXML 4.0 Partwise//EN" "partwise.dtd">)",
+    "<!DOCTYPE score-partwise [ ] >",
+    "<!DOCTYPE score-partwise [ >",
+    R"(<!DOCTYPE score-partwise [ <!ENTITY end "]>"> ]>)",
+    "<!DOCTYPE score-partwise <!-- ]> --> >",
+    "<!DOCTYPE score-partwise <![ a <![ ]> ]]> ]]> >",
+    "<!DOCTYPE score-partwise <? ]> ?> >",
+};
+
+TEST(HostileFiles, ElementsAfterAnyDocumentTypeDeclarationAreCounted) {
+    const std::string deep = kelvane::testing::repeated("<a>", 100000);
+    const std::string many = kelvane::testing::repeated("<a/>", 600000);
+    for (const std::string& doctype : DoctypeForms) {
+        const auto small = importSongBytes(doctype + scoreWithPart("Tune", MiddleC));
+        EXPECT_TRUE(std::holds_alternative<ImportedSong>(small)) << doctype;
+
+        const struct {
+            std::string content;
+            ImportReason reason;
+        } refusals[] = {
+            {doctype + scoreWithPart("Tune", deep), ImportReason::XmlTooDeep},
+            {doctype + scoreWithPart("Tune", many), ImportReason::XmlTooManyNodes},
+            {kelvane::testing::zipOf({{"score.musicxml", doctype + scoreWithPart("Tune", deep)}}),
+             ImportReason::XmlTooDeep},
+        };
+        for (const auto& refusal : refusals) {
+            const auto result = importSongBytes(refusal.content);
+            const ImportError* error = std::get_if<ImportError>(&result);
+            ASSERT_NE(error, nullptr) << doctype;
+            EXPECT_EQ(error->reason, refusal.reason) << doctype << ": " << englishSentence(*error);
+        }
+    }
 }
 
 } // namespace
