@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     std::optional<int> track;
     bool listParts = false;
     opterr = 0;
-    for (int option; (option = getopt_long(argc, argv, "+:", options, nullptr)) != -1;) {
+    for (int option; (option = getopt_long(argc, argv, ":", options, nullptr)) != -1;) {
         switch (option) {
         case Track:
             track = cli::wholeNumberIn(optarg, 1, MaxTrack);

@@ -33,6 +33,27 @@ TEST(ImportCli, ListShowsTheTracksAndATrackIsChosenByItsNumber) {
     EXPECT_EQ(bass.out, " 1, -, -, ~,| 1, -, -, 0,|\n");
 }
 
+// As with GNU tools and kelvane-encode, options may follow the file.
+TEST(ImportCli, OptionsMayStandAfterTheFile) {
+    const TemporaryFile file(kelvane::testing::tiedScoreMxl(), "song.mxl");
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{file.path(), "--list"}, "part 1 'Voice': 7 notes\npart 2 'Bass': 1 note\n"},
+        {{file.path(), "--track", "2"}, " 1, -, -, ~,| 1, -, -, 0,|\n"},
+        {{"--track", "2", file.path(), "--list"}, "part 1 'Voice': 7 notes\npart 2 'Bass': 1 note\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runProgram(Program, c.args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+    const auto twoFiles = runProgram(Program, {file.path(), "--list", file.path()});
+    EXPECT_EQ(twoFiles.exitCode, 2);
+    EXPECT_NE(twoFiles.err.find("more than one file given"), std::string::npos) << twoFiles.err;
+}
+
 TEST(ImportCli, ExitStatusSaysWhatWentWrong) {
     const TemporaryFile silent("Silence:d=4,o=5,b=100:p", "silence.txt");
     const TemporaryFile text(" 1, 2, 3,|\n", "tune.txt");
