@@ -26,7 +26,9 @@ ImportFailure toFailure(const kelvane::ImportError& error) {
 
 SongImporter librarySongImporter() {
     return [](const QString& path) -> std::variant<ImportedTune, ImportFailure> {
-        auto result = kelvane::importSongFile(QFile::encodeName(path).toStdString());
+        // A named pipe or a device is refused rather than waited on: the window must never block.
+        auto result = kelvane::importSongFile(QFile::encodeName(path).toStdString(), std::nullopt,
+                                              kelvane::SpecialFiles::Refuse);
         if (const auto* song = std::get_if<kelvane::ImportedSong>(&result))
             return toTune(*song);
         return toFailure(std::get<kelvane::ImportError>(result));

@@ -56,7 +56,7 @@ int fail(const std::string& file, const ImportError& error) {
 }
 
 int list(const std::string& file) {
-    auto listed = listSongFile(file);
+    auto listed = listSongFile(file, SpecialFiles::Read);
     if (const ImportError* error = std::get_if<ImportError>(&listed))
         return fail(file, *error);
     std::string out;
@@ -72,7 +72,7 @@ int list(const std::string& file) {
 }
 
 int import(const std::string& file, std::optional<int> track) {
-    auto imported = importSongFile(file, track);
+    auto imported = importSongFile(file, track, SpecialFiles::Read);
     if (const ImportError* error = std::get_if<ImportError>(&imported))
         return fail(file, *error);
     const ImportedSong& song = std::get<ImportedSong>(imported);

@@ -33,8 +33,9 @@ ImportError systemError(ImportReason reason, int error) { return ImportError(rea
 
 } // namespace
 
-std::variant<std::string, ImportError> readBoundedFile(const std::string& path) {
-    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::variant<std::string, ImportError> readBoundedFile(const std::string& path, SpecialFiles special) {
+    const int blocking = special == SpecialFiles::Refuse ? O_NONBLOCK : 0;
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | blocking));
     if (file.get() < 0)
         return systemError(ImportReason::CannotOpen, errno);
     struct stat info {};
@@ -42,9 +43,15 @@ std::variant<std::string, ImportError> readBoundedFile(const std::string& path) 
         return systemError(ImportReason::CannotRead, errno);
     if (S_ISDIR(info.st_mode))
         return ImportError(ImportReason::IsAFolder);
+    const bool regular = S_ISREG(info.st_mode);
+    if (!regular && special == SpecialFiles::Refuse)
+        return ImportError(ImportReason::NotARegularFile);
+    // Reads of a regular file wait for the disk, as they should.
+    if (blocking && fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0)
+        return systemError(ImportReason::CannotRead, errno);
 
     std::string content;
-    if (S_ISREG(info.st_mode))
+    if (regular)
         content.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), MaxSongFileBytes));
     std::array<char, ReadChunkBytes> chunk;
     for (;;) {

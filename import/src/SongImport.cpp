@@ -119,8 +119,9 @@ std::variant<ImportedSong, ImportError> importSongBytes(std::string_view bytes, 
                         reportOf(melody, written)};
 }
 
-std::variant<ImportedSong, ImportError> importSongFile(const std::string& path, std::optional<int> track) {
-    std::variant<std::string, ImportError> content = readBoundedFile(path);
+std::variant<ImportedSong, ImportError> importSongFile(const std::string& path, std::optional<int> track,
+                                                       SpecialFiles special) {
+    std::variant<std::string, ImportError> content = readBoundedFile(path, special);
     if (ImportError* error = std::get_if<ImportError>(&content))
         return *error;
     return importSongBytes(std::get<std::string>(content), track);
@@ -139,8 +140,8 @@ std::variant<std::vector<SongPart>, ImportError> listSongBytes(std::string_view 
     return std::vector<SongPart>{{1, "track", ringtone.name, ringtone.sourceNotes, false}};
 }
 
-std::variant<std::vector<SongPart>, ImportError> listSongFile(const std::string& path) {
-    std::variant<std::string, ImportError> content = readBoundedFile(path);
+std::variant<std::vector<SongPart>, ImportError> listSongFile(const std::string& path, SpecialFiles special) {
+    std::variant<std::string, ImportError> content = readBoundedFile(path, special);
     if (ImportError* error = std::get_if<ImportError>(&content))
         return *error;
     return listSongBytes(std::get<std::string>(content));

@@ -1,6 +1,7 @@
 // Song files made to hurt: each is refused, or read cleanly, with nothing of the file acting on the
 // terminal or the window that shows what the import says.
 #include "MidiBytes.h"
+#include "NamedPipe.h"
 #include "RepeatedText.h"
 #include "RunProgram.h"
 #include "SongFixtures.h"
@@ -171,6 +172,37 @@ TEST(HostileFiles, ElementsAfterAnyDocumentTypeDeclarationAreCounted) {
             EXPECT_EQ(error->reason, refusal.reason) << doctype << ": " << englishSentence(*error);
         }
     }
+}
+
+// A window that opens a file must never wait on it: a named pipe without a writer kept it from ever
+// painting. Such files are refused at once; the command line reads them as other tools do.
+TEST(HostileFiles, SpecialFilesAreRefusedAtOnceUnlessTheCommandLineReadsThem) {
+    const kelvane::testing::NamedPipe silent;
+    const TemporaryFile song("Scale:d=4,o=5,b=120:c,d,e", "song");
+    const std::string folder = song.path().substr(0, song.path().rfind('/'));
+    const struct {
+        const char* what;
+        std::string path;
+        ImportReason reason;
+    } cases[] = {
+        {"a named pipe without a writer", silent.path(), ImportReason::NotARegularFile},
+        {"a device", "/dev/null", ImportReason::NotARegularFile},
+        {"a folder", folder, ImportReason::IsAFolder},
+    };
+    for (const auto& c : cases) {
+        const auto imported = importSongFile(c.path);
+        ASSERT_TRUE(std::holds_alternative<ImportError>(imported)) << c.what;
+        EXPECT_EQ(std::get<ImportError>(imported).reason, c.reason) << c.what;
+        EXPECT_EQ(std::get<ImportError>(imported).kind(), ImportError::Kind::Unreadable) << c.what;
+        const auto listed = listSongFile(c.path);
+        ASSERT_TRUE(std::holds_alternative<ImportError>(listed)) << c.what;
+        EXPECT_EQ(std::get<ImportError>(listed).reason, c.reason) << c.what;
+    }
+
+    const kelvane::testing::NamedPipe fed("Scale:d=4,o=5,b=120:c,d,e");
+    const auto run = runProgram(Program, {fed.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, " 1, 2, 3,\n"); // C, D and E in C major
 }
 
 } // namespace
