@@ -9,6 +9,7 @@ void pickMelody(std::vector<MelodyNote> candidates, Melody& melody) {
         return a.onset != b.onset ? a.onset < b.onset : a.midiPitch > b.midiPitch;
     });
     melody.notes.clear();
+    melody.notes.reserve(candidates.size());
     for (const MelodyNote& note : candidates) {
         if (!melody.notes.empty()) {
             MelodyNote& current = melody.notes.back();

@@ -9,6 +9,8 @@ namespace kelvane {
 namespace {
 
 constexpr std::size_t MinHeaderLength = 6;
+// A note event takes at least a one-byte delta time and two data bytes under running status.
+constexpr std::size_t MinNoteEventBytes = 3;
 
 constexpr std::uint8_t MetaEvent = 0xFF;
 constexpr std::uint8_t SysExEvent = 0xF0;
@@ -31,7 +33,11 @@ class TrackChunk {
 public:
     TrackChunk(MidiFile& file, ByteReader chunk, std::size_t& noteEvents)
         : file_(file), track_(file.tracks.back()), in_(chunk), noteEvents_(noteEvents),
-          trackNumber_(static_cast<std::int64_t>(file.tracks.size())) {}
+          trackNumber_(static_cast<std::int64_t>(file.tracks.size())) {
+        // Room for as many note events as the chunk can hold, so that they are never copied while it is
+        // read. Memory that no event fills is never touched.
+        track_.notes.reserve(std::min(in_.left() / MinNoteEventBytes, MidiFile::MaxNoteEvents - noteEvents_));
+    }
 
     std::optional<ImportError> read() {
         MidiTicks tick = 0;

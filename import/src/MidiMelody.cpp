@@ -19,6 +19,8 @@ constexpr int KeyCount = 128;
 struct Voice {
     std::vector<const MidiTrack*> tracks;
     std::optional<std::uint8_t> channel;
+    int notes = 0;           // note-ons
+    int percussionNotes = 0; // of them, those on the percussion channel
 
     bool takes(const MidiNoteEvent& event) const { return !channel || event.channel == *channel; }
 };
@@ -35,23 +37,26 @@ std::vector<Voice> voicesOf(const MidiFile& file) {
         for (const MidiTrack& track : file.tracks)
             voices.push_back({{&track}, std::nullopt});
     }
+    // Counted in one pass over the file: a format 0 file at the note-event limit would take sixteen.
+    for (std::size_t track = 0; track < file.tracks.size(); ++track)
+        for (const MidiNoteEvent& event : file.tracks[track].notes)
+            if (event.on) {
+                Voice& voice = voices[file.format == 0 ? event.channel : track];
+                ++voice.notes;
+                voice.percussionNotes += event.channel == MidiFile::PercussionChannel;
+            }
     return voices;
 }
 
 int noteCount(const Voice& voice, bool withPercussion) {
-    int count = 0;
-    for (const MidiTrack* track : voice.tracks)
-        for (const MidiNoteEvent& event : track->notes)
-            if (event.on && voice.takes(event) &&
-                (withPercussion || event.channel != MidiFile::PercussionChannel))
-                ++count;
-    return count;
+    return withPercussion ? voice.notes : voice.notes - voice.percussionNotes;
 }
 
 // Pairs each note-on with the off that ends it; a key struck again while it sounds ends the sounding
-// note, and a note still on at the end of its track ends there.
-std::vector<MelodyNote> notesOf(const Voice& voice, const MidiTempoMap& time, bool withPercussion) {
+// note, and a note still on at the end of its track ends there. There are at most `most` note-ons.
+std::vector<MelodyNote> notesOf(const Voice& voice, const MidiTempoMap& time, bool withPercussion, int most) {
     std::vector<MelodyNote> notes;
+    notes.reserve(static_cast<std::size_t>(most));
     for (const MidiTrack* track : voice.tracks) {
         std::array<std::array<std::optional<MidiTicks>, KeyCount>, ChannelCount> sounding{};
         const auto end = [&](std::optional<MidiTicks>& start, int key, MidiTicks tick) {
@@ -145,7 +150,8 @@ std::variant<Melody, ImportError> midiMelody(const MidiFile& file, std::optional
     }
 
     const MidiTempoMap time(file);
-    std::vector<MelodyNote> candidates = notesOf(voices[chosen], time, voiceNumber.has_value());
+    std::vector<MelodyNote> candidates =
+        notesOf(voices[chosen], time, voiceNumber.has_value(), parts[chosen].notes);
     if (candidates.empty())
         return noNotesIn(parts[chosen]);
     for (const MelodyNote& note : candidates)

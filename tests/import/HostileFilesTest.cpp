@@ -6,6 +6,7 @@
 #include "RunProgram.h"
 #include "SongFixtures.h"
 
+#include "kelvane/import/MidiFile.h"
 #include "kelvane/import/SongImport.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,26 @@ TEST(HostileFiles, SpecialFilesAreRefusedAtOnceUnlessTheCommandLineReadsThem) {
     const auto run = runProgram(Program, {fed.path()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, " 1, 2, 3,\n"); // C, D and E in C major
+}
+
+// Past its limit of note events a MIDI file is refused, where the events end, before more memory goes.
+TEST(HostileFiles, MidiFilesPastTheNoteEventLimitAreRefused) {
+    MidiBytes midi;
+    midi.header(0, 1, 96).track().event(0, {0x90, 60, 100});
+    // Under running status each further note event is three bytes: a delta time, a key, a velocity.
+    std::string events;
+    for (std::size_t i = 1; i <= MidiFile::MaxNoteEvents; ++i)
+        events += std::string{1, static_cast<char>(60 + i % 12), static_cast<char>(i % 2 ? 0 : 100)};
+    std::string file = midi.bytes() + events;
+    const auto chunkLength = static_cast<std::uint32_t>(file.size() - 22);
+    for (int i = 0; i < 4; ++i)
+        file[18 + i] = static_cast<char>(chunkLength >> (24 - 8 * i));
+
+    const auto result = importSongBytes(file);
+    ASSERT_TRUE(std::holds_alternative<ImportError>(result));
+    const ImportError& error = std::get<ImportError>(result);
+    EXPECT_EQ(error.reason, ImportReason::MidiTooManyNoteEvents);
+    EXPECT_EQ(error.offset, file.size());
 }
 
 } // namespace
