@@ -14,8 +14,6 @@
 namespace kelvane {
 namespace {
 
-constexpr std::size_t RootSearchBytes = 64 * 1024;
-
 std::vector<pugi::xml_node> partsOf(const pugi::xml_document& document) {
     std::vector<pugi::xml_node> parts;
     for (const pugi::xml_node& part : document.child("score-partwise").children("part"))
@@ -49,9 +47,8 @@ MusicXmlScore& MusicXmlScore::operator=(MusicXmlScore&&) noexcept = default;
 MusicXmlScore::~MusicXmlScore() = default;
 
 bool MusicXmlScore::looksLikeMusicXml(std::string_view text) {
-    const std::string_view start = text.substr(0, RootSearchBytes);
-    return start.find("<score-partwise") != std::string_view::npos ||
-           start.find("<score-timewise") != std::string_view::npos;
+    const std::optional<std::string_view> root = rootElementName(text);
+    return root == "score-partwise" || root == "score-timewise";
 }
 
 ParseResult<MusicXmlScore> MusicXmlScore::parse(std::string xml) {

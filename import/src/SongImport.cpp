@@ -1,6 +1,8 @@
 #include "kelvane/import/SongImport.h"
 
 #include "BoundedFile.h"
+#include "SoundRecording.h"
+#include "Utf16Text.h"
 #include "kelvane/encoding/NoteCodeBuffer.h"
 #include "kelvane/import/MidiFile.h"
 #include "kelvane/import/MidiMelody.h"
@@ -9,6 +11,7 @@
 #include "kelvane/import/NotationWriter.h"
 #include "kelvane/import/RtttlReader.h"
 #include "kelvane/import/ShownText.h"
+#include "kelvane/import/XmlShape.h"
 
 #include <array>
 #include <cstdio>
@@ -32,6 +35,20 @@ std::variant<SongSource, ImportError> sourceFrom(ParseResult<T> read, SongFormat
     return SongSource(std::move(std::get<T>(read)));
 }
 
+// Reads text with the reader it calls for: the content itself, or the same as UTF-8 when it was UTF-16,
+// which a score then takes over.
+std::variant<SongSource, ImportError> loadText(std::string_view content, std::optional<std::string> utf8) {
+    const std::string_view text = utf8 ? std::string_view(*utf8) : content;
+    if (MusicXmlScore::looksLikeMusicXml(text))
+        return sourceFrom(MusicXmlScore::parse(utf8 ? std::move(*utf8) : std::string(text)),
+                          SongFormat::MusicXml);
+    if (looksLikeRtttl(text))
+        return sourceFrom(readRtttl(text), SongFormat::Ringtone);
+    if (const std::optional<std::string_view> root = rootElementName(text))
+        return ImportError(ImportReason::XmlButNotMusicXml).quoting(*root);
+    return ImportError(ImportReason::NotASong);
+}
+
 // Reads the content with the reader it calls for.
 std::variant<SongSource, ImportError> load(std::string_view content) {
     if (content.size() > MaxSongFileBytes)
@@ -46,14 +63,16 @@ std::variant<SongSource, ImportError> load(std::string_view content) {
             error->format = SongFormat::CompressedMusicXml;
             return std::move(*error);
         }
-        return sourceFrom(MusicXmlScore::parse(std::move(std::get<std::string>(unpacked))),
-                          SongFormat::CompressedMusicXml);
+        std::string& score = std::get<std::string>(unpacked);
+        if (std::optional<std::string> utf8 = utf8FromUtf16(score))
+            score = std::move(*utf8);
+        return sourceFrom(MusicXmlScore::parse(std::move(score)), SongFormat::CompressedMusicXml);
     }
-    if (MusicXmlScore::looksLikeMusicXml(content))
-        return sourceFrom(MusicXmlScore::parse(std::string(content)), SongFormat::MusicXml);
-    if (looksLikeRtttl(content))
-        return sourceFrom(readRtttl(content), SongFormat::Ringtone);
-    return ImportError(ImportReason::NotASong);
+    std::optional<std::string> utf8 = utf8FromUtf16(content);
+    if (!utf8)
+        if (const std::optional<std::string> recording = soundRecordingKind(unsignedBytes))
+            return ImportError(ImportReason::SoundRecording).withDetail(*recording);
+    return loadText(content, std::move(utf8));
 }
 
 std::variant<Melody, ImportError> melodyOf(const SongSource& source, std::optional<int> track) {

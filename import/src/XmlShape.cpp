@@ -80,6 +80,26 @@ std::size_t doctypeEnd(std::string_view xml, std::size_t from) {
 
 } // namespace
 
+std::optional<std::string_view> rootElementName(std::string_view xml) {
+    for (std::size_t at = xml.starts_with("\xEF\xBB\xBF") ? 3 : 0; at != std::string_view::npos;) {
+        at = xml.find_first_not_of(" \t\r\n", at);
+        if (at == std::string_view::npos || xml[at] != '<')
+            return std::nullopt;
+        const std::string_view rest = xml.substr(at);
+        if (rest.starts_with("<?")) {
+            at = endOf(xml, at + 2, "?>");
+        } else if (rest.starts_with("<!--")) {
+            at = endOf(xml, at + 4, "-->");
+        } else if (rest.starts_with("<!")) {
+            at = doctypeEnd(xml, at);
+        } else {
+            const std::string_view name = rest.substr(1, rest.find_first_of(" \t\r\n/>") - 1);
+            return name.empty() ? std::nullopt : std::optional(name);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<ImportError> checkXmlShape(std::string_view xml) {
     std::size_t depth = 0, elements = 0, attributes = 0;
     for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at)) {

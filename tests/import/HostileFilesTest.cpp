@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -224,6 +225,164 @@ TEST(HostileFiles, MidiFilesPastTheNoteEventLimitAreRefused) {
     const ImportError& error = std::get<ImportError>(result);
     EXPECT_EQ(error.reason, ImportReason::MidiTooManyNoteEvents);
     EXPECT_EQ(error.offset, file.size());
+}
+
+std::string utf16(const std::string& utf8, bool littleEndian) {
+    std::u16string units;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k)
+            c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        if (c >= 0x10000) {
+            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(c);
+        }
+    }
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : units) {
+        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+std::string notationOf(const std::string& content) {
+    const auto result = importSongBytes(content);
+    if (const ImportError* error = std::get_if<ImportError>(&result))
+        return "refused: " + englishSentence(*error);
+    return std::get<ImportedSong>(result).notation;
+}
+
+bool reports(const std::string& content, const std::string& line) {
+    const auto result = importSongBytes(content);
+    const ImportedSong* song = std::get_if<ImportedSong>(&result);
+    return song && std::find(song->report.begin(), song->report.end(), line) != song->report.end();
+}
+
+// Scores a notation program may well write are read: in UTF-16, or with a long prolog before the score.
+TEST(HostileFiles, ScoresInUtf16OrAfterALongPrologAreRead) {
+    // The G clef, outside the 16-bit plane, takes a surrogate pair in UTF-16.
+    const std::string score = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" +
+                              scoreWithPart("\xF0\x9D\x84\x9E Tune", MiddleC + MiddleC);
+    const std::string plain = notationOf(score);
+    ASSERT_EQ(plain.find("refused"), std::string::npos) << plain;
+    for (const bool littleEndian : {true, false}) {
+        EXPECT_EQ(notationOf(utf16(score, littleEndian)), plain) << littleEndian;
+        EXPECT_TRUE(reports(utf16(score, littleEndian), "melody from part 1 '\xF0\x9D\x84\x9E Tune'"));
+        EXPECT_EQ(notationOf(kelvane::testing::zipOf({{"score.musicxml", utf16(score, littleEndian)}})),
+                  plain);
+    }
+    const std::string longComment = "<!--" + std::string(100 << 10, '-') + " -->\n";
+    EXPECT_EQ(notationOf(longComment + score), plain);
+    EXPECT_EQ(notationOf(DoctypeForms[0] + longComment + score.substr(score.find('\n') + 1)), plain);
+}
+
+// Files that are no songs are called what they are.
+TEST(HostileFiles, SoundRecordingsAndOtherXmlAreCalledWhatTheyAre) {
+    const struct {
+        std::string start;
+        std::string kind;
+    } recordings[] = {
+        {std::string("OggS\0\2", 6) + std::string(22, '\0') + "OpusHead\1\2", "Ogg Opus"},
+        {std::string("OggS\0\2", 6) + std::string(22, '\0') + "\1vorbis", "Ogg Vorbis"},
+        {"fLaC\0\0\0\x22", "FLAC"},
+        {std::string("RIFF\x24\0\0\0WAVEfmt ", 16), "WAV"},
+        {std::string("FORM\0\0\0\x2E"
+                     "AIFFCOMM",
+                     16),
+         "AIFF"},
+        {"ID3\4\0\0\0\0\0\0", "MP3"},
+        {"\xFF\xFB\x90\x64", "MP3"},
+        {"\xFF\xF1\x50\x80", "AAC"},
+        {std::string("\0\0\0\x20"
+                     "ftypM4A ",
+                     12),
+         "MPEG-4"},
+    };
+    for (const auto& recording : recordings) {
+        const auto result = importSongBytes(recording.start + std::string(200, '\x55'));
+        ASSERT_TRUE(std::holds_alternative<ImportError>(result)) << recording.kind;
+        const ImportError& error = std::get<ImportError>(result);
+        EXPECT_EQ(error.reason, ImportReason::SoundRecording) << recording.kind;
+        EXPECT_EQ(error.detail, recording.kind);
+        EXPECT_EQ(error.kind(), ImportError::Kind::Unreadable) << recording.kind;
+    }
+
+    const auto html = importSongBytes("<!DOCTYPE html>\n<html><body>score-partwise</body></html>");
+    ASSERT_TRUE(std::holds_alternative<ImportError>(html));
+    EXPECT_EQ(std::get<ImportError>(html).reason, ImportReason::XmlButNotMusicXml);
+    EXPECT_EQ(std::get<ImportError>(html).quoted, "'html'");
+    EXPECT_EQ(std::get<ImportError>(html).kind(),
+              ImportError::Kind::NotASong); // the window may open it as text
+}
+
+// A number out of range is called so, not "not a number"; one of a thing is not "1 things".
+TEST(HostileFiles, RefusalsSayWhatIsWrongInPlainWords) {
+    const std::string note = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>";
+    const std::string divisions =
+        "<score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\"><measure><attributes>"
+        "<divisions>";
+    const struct {
+        std::string content;
+        std::optional<int> track;
+        ImportReason reason;
+        std::string saying;
+    } cases[] = {
+        {scoreWithPart("T", note + "1e12</duration></note>"),
+         {},
+         ImportReason::ScoreDurationOutOfRange,
+         "duration of '1e12', less than 0 or more than 10000000000"},
+        {scoreWithPart("T", note + "-1</duration></note>"),
+         {},
+         ImportReason::ScoreDurationOutOfRange,
+         "duration of '-1', less than 0"},
+        {scoreWithPart("T", note + "half</duration></note>"),
+         {},
+         ImportReason::ScoreDurationNotANumber,
+         "duration 'half' that is not a number"},
+        {divisions + "0</divisions></attributes></measure></part></score-partwise>",
+         {},
+         ImportReason::ScoreDivisionsOutOfRange,
+         "divisions of '0', too small or more than 10000000"},
+        {divisions + "1e9</divisions></attributes></measure></part></score-partwise>",
+         {},
+         ImportReason::ScoreDivisionsOutOfRange,
+         "more than 10000000"},
+        {divisions + "four</divisions></attributes></measure></part></score-partwise>",
+         {},
+         ImportReason::ScoreDivisionsNotANumber,
+         "divisions 'four' that are not a number"},
+        {"Fast:d=4,o=5,b=1000000:c",
+         {},
+         ImportReason::RingtoneSettingOutOfRange,
+         "'b=1000000' is out of range"},
+        {"Odd:d=x,o=5,b=100:c",
+         {},
+         ImportReason::RingtoneSettingNotANumber,
+         "'d=x' does not give a whole number"},
+        {MidiBytes().header(1, 1, 96).track().noteOn(0, 0, 60).noteOff(96, 0, 60).endTrack().bytes(), 3,
+         ImportReason::NoSuchVoice, "There is no track 3: the file has 1 track."},
+        {kelvane::testing::tiedScoreXml(), 3, ImportReason::NoSuchVoice,
+         "There is no part 3: the score has 2 parts."},
+        {scoreWithPart("T", MiddleC), 2, ImportReason::NoSuchVoice,
+         "There is no part 2: the score has 1 part."},
+    };
+    for (const auto& c : cases) {
+        const auto result = importSongBytes(c.content, c.track);
+        ASSERT_TRUE(std::holds_alternative<ImportError>(result)) << c.saying;
+        const ImportError& error = std::get<ImportError>(result);
+        EXPECT_EQ(error.reason, c.reason) << c.saying;
+        EXPECT_NE(englishSentence(error).find(c.saying), std::string::npos) << englishSentence(error);
+        if (c.reason == ImportReason::ScoreDurationOutOfRange ||
+            c.reason == ImportReason::ScoreDivisionsOutOfRange)
+            EXPECT_EQ(englishSentence(error).find("not a number"), std::string::npos)
+                << englishSentence(error);
+    }
 }
 
 } // namespace

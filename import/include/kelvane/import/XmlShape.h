@@ -19,4 +19,9 @@ inline constexpr std::size_t MaxXmlNodes = std::size_t{1} << 20; // elements and
 // bracket) is left for the parser to report.
 std::optional<ImportError> checkXmlShape(std::string_view xml);
 
+// The name of the root element, however long the prolog before it (blanks, the XML declaration,
+// processing instructions, comments, the document type declaration); nothing when the text does not
+// begin as XML does.
+std::optional<std::string_view> rootElementName(std::string_view xml);
+
 } // namespace kelvane
