@@ -379,9 +379,10 @@ TEST(HostileFiles, RefusalsSayWhatIsWrongInPlainWords) {
         EXPECT_EQ(error.reason, c.reason) << c.saying;
         EXPECT_NE(englishSentence(error).find(c.saying), std::string::npos) << englishSentence(error);
         if (c.reason == ImportReason::ScoreDurationOutOfRange ||
-            c.reason == ImportReason::ScoreDivisionsOutOfRange)
+            c.reason == ImportReason::ScoreDivisionsOutOfRange) {
             EXPECT_EQ(englishSentence(error).find("not a number"), std::string::npos)
                 << englishSentence(error);
+        }
     }
 }
 
