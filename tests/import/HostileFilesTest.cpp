@@ -27,6 +27,8 @@ const std::string Program = KELVANE_IMPORT_PROGRAM;
 
 // A terminal title, a bell and a colour: what a name could do to a terminal that prints it raw.
 const std::string Escapes = "Solo\x1B]0;owned\x07\x1B[31m";
+// "Melody" in Chinese, two characters of three bytes each in UTF-8.
+const std::string MelodyInChinese = "\xE6\x97\x8B\xE5\xBE\x8B";
 // How a shell-quoted name shows those bytes, and reads them back.
 const std::string EscapesQuoted = "'Solo'$'\\033'']0;owned'$'\\a\\033''[31m'";
 
@@ -83,6 +85,11 @@ TEST(HostileFiles, NamesFromTheFileAreQuotedAndShortenedWhereverTheyAreShown) {
         {"a part name in a refusal", scoreWithPart(Escapes, ""), {}, EscapesQuoted},
         {"a part name of 20 MB in a refusal", scoreWithPart(huge, ""), {}, hugeShown},
         {"a part name of 20 MB in the list", scoreWithPart(huge, ""), {"--list"}, hugeShown},
+        // Cut between characters: ten times the two three-byte characters fill 60 of the 61 bytes left.
+        {"a long Chinese part name",
+         scoreWithPart(kelvane::testing::repeated(MelodyInChinese, 30), MiddleC),
+         {},
+         "'" + kelvane::testing::repeated(MelodyInChinese, 10) + "\xE2\x80\xA6'"},
         {"a ringtone's name in the report", Escapes + ":d=4,o=5,b=100:c,e", {}, EscapesQuoted},
         {"a ringtone's note in a refusal", "Bad:d=4,o=5,b=100:c," + Escapes + ",e", {}, EscapesQuoted},
         {"a ringtone's setting in a refusal",
