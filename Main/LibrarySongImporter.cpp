@@ -8,7 +8,7 @@ namespace {
 
 ImportedTune toTune(const kelvane::ImportedSong& song) {
     ImportedTune tune{QString::fromStdString(song.notation), {song.key, song.octave, song.speed}, {}};
-    for (const std::string& line : song.report)
+    for (const std::string& line : kelvane::englishReport(song.report))
         tune.report.append(QString::fromStdString(line));
     return tune;
 }
@@ -28,7 +28,7 @@ SongImporter librarySongImporter() {
     return [](const QString& path) -> std::variant<ImportedTune, ImportFailure> {
         // A named pipe or a device is refused rather than waited on: the window must never block.
         auto result = kelvane::importSongFile(QFile::encodeName(path).toStdString(), std::nullopt,
-                                              kelvane::SpecialFiles::Refuse);
+                                              kelvane::RepeatReading::Played, kelvane::SpecialFiles::Refuse);
         if (const auto* song = std::get_if<kelvane::ImportedSong>(&result))
             return toTune(*song);
         return toFailure(std::get<kelvane::ImportError>(result));

@@ -155,6 +155,12 @@ std::string clause(const ImportError& e) {
     case Reason::ScoreTooLong:
         return "a <" + e.detail + "> of the score takes the song past the longest this program imports";
 
+    case Reason::ScoreBadTransposition:
+        return "a <" + e.detail +
+               "> of the score gives a transposition that is not whole semitones and octaves";
+    case Reason::ScoreRepeatsTooLong:
+        return "the score's repeats play more than " + number(e, 0) + " bars";
+
     case Reason::ZipUnreadable:
         return "the compressed score is not a readable zip archive: " + e.detail;
     case Reason::ZipTooManyEntries:

@@ -268,7 +268,10 @@ std::string notationOf(const std::string& content) {
 bool reports(const std::string& content, const std::string& line) {
     const auto result = importSongBytes(content);
     const ImportedSong* song = std::get_if<ImportedSong>(&result);
-    return song && std::find(song->report.begin(), song->report.end(), line) != song->report.end();
+    if (!song)
+        return false;
+    const std::vector<std::string> lines = englishReport(song->report);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 // Scores a notation program may well write are read: in UTF-16, or with a long prolog before the score.

@@ -70,6 +70,8 @@ enum class ImportReason {
     ScoreDurationOutOfRange,  // Q: the text; N: the longest duration taken; D: the element's name
     ScoreBadPitch,            //
     ScoreTooLong,             // D: the element's name
+    ScoreBadTransposition,    // D: the element's name
+    ScoreRepeatsTooLong,      // N: the most bars the repeats may play
 
     // Compressed MusicXML.
     ZipUnreadable,             // D: the zip library's description
