@@ -66,6 +66,7 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowSta
     createToolPanel();
     createFileActions();
     createPreviewSettings();
+    createFirmwareAction();
     createEditingAids();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -166,6 +167,13 @@ void TMainForm::createPreviewSettings() {
             [this](QPoint at) { PreviewSettings->popup(PreviewButton->mapToGlobal(at)); });
     connect(PreviewSettings, &PreviewSettingsMenu::optionsChanged, this, &TMainForm::PreviewSettingsChanged);
     PreviewSettingsChanged(PreviewSettings->options());
+}
+
+void TMainForm::createFirmwareAction() {
+    FirmwareAction = new QAction(QStringLiteral("生成固件…"), this);
+    connect(FirmwareAction, &QAction::triggered, this, &TMainForm::FirmwareActionTriggered);
+    Memo->addContextActions({FirmwareAction});
+    Firmware = new FirmwareDialog(this);
 }
 
 void TMainForm::createEditingAids() {
@@ -306,6 +314,11 @@ void TMainForm::ImportActionTriggered() {
         toolkit::OpenFileName(this, QStringLiteral("导入乐曲"), folders_.openFolder(), SongFilter);
     if (!path.isEmpty())
         importSongFile(path, false);
+}
+
+void TMainForm::FirmwareActionTriggered() {
+    if (const std::optional<kelvane::NoteCodeBuffer> tune = encodeEditorText())
+        Firmware->ShowModal(*tune, PreviewSettings->options(), tuneFileName_);
 }
 
 void TMainForm::openFile(const QString& path) {

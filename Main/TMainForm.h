@@ -13,6 +13,7 @@
 #pragma once
 
 #include "DialogFolders.h"
+#include "FirmwareDialog.h"
 #include "NotationMarker.h"
 #include "PreviewSettingsMenu.h"
 #include "SongImporter.h"
@@ -70,6 +71,9 @@ public:
     QAction* OpenAction;
     QAction* SaveAction;
     QAction* ImportAction;
+    // The editor's tune as a flashable image for a board, on its right-click menu.
+    QAction* FirmwareAction;
+    FirmwareDialog* Firmware;
     // Ticked, every change sends the caret to the end of the text; unticked, it stays where it is.
     QAction* FollowEndAction;
     NotationMarker* Marker;
@@ -85,6 +89,7 @@ public:
     void OpenActionTriggered();
     void SaveActionTriggered();
     void ImportActionTriggered();
+    void FirmwareActionTriggered();
     void PreviewSettingsChanged(const kelvane::preview::PlayOptions& options);
     // A file dropped on the window or handed over at start: imported when it is a song, else
     // opened as a tune's text.
@@ -101,6 +106,7 @@ private:
     void createTextPanes();
     void createFileActions();
     void createPreviewSettings();
+    void createFirmwareAction();
     void createEditingAids();
     void createToolPanel();
     void createPalette(QWidget* panel);
