@@ -13,8 +13,10 @@
  ***************************************************************************/
 
 /*
- * Include this header once per program, in the file that holds main:
- * SDCC places the interrupt vectors in that file only.
+ * Include this header in every file that calls the player, and in the file
+ * that holds main (SDCC places the interrupt vectors there). One file, and
+ * only one, defines TONBREK_IMPLEMENTATION before the #include: it holds the
+ * player itself.
  *
  * Storage format of a tune
  * ------------------------
@@ -51,13 +53,15 @@
  *	TonbrekStart(tune, key, octave, speed);	returns at once
  *	TonbrekBusy()	non-zero while a tune plays
  *	TonbrekStop();	silences it at once
- *	TonbrekLoop(1);	before TonbrekStart: repeat until stopped
+ *	TonbrekLoop(1);	just before TonbrekStart: that tune repeats until
+ *			stopped. The request holds for the next start only;
+ *			TonbrekStop and Play drop it.
  *
  *  While playing it uses timer 0 (lengths, low priority), the tone timer
  *  (high priority), their interrupts, EA, TMOD's halves of the two timers
  *  and, for timer 2, T2CON and RCAP2. When the tune ends or is stopped
  *  their modes, run, enable and priority bits are as it found them and the
- *  beeper pin is high. Other interrupt routines delay the lengths: keep
+ *  beeper pin rests at its idle level. Other interrupt routines delay the lengths: keep
  *  them short.
  *
  *  Settings, each defined before the #include or left to its default:
@@ -65,25 +69,29 @@
  *	TONBREK_BEEPER_PORT	0x80 P0, 0x90 P1, 0xA0 P2 or 0xB0 P3
  *	TONBREK_BEEPER_BIT	0..7, the pin in that port
  *	TONBREK_TONE_TIMER	2, or 1 for chips with only timers 0 and 1
+ *	TONBREK_BEEPER_IDLE	1, or 0 for a beeper driven through an inverting
+ *				transistor: the level the pin rests at
  */
 
 #ifndef TONBREK_H
 #define TONBREK_H
 
-/* The common 8051 C dialect; SDCC spells its keywords with underscores. A host
-   compiler that models the player defines TONBREK_TABLES_ONLY and reads only the
-   settings and tables. */
+/* The common 8051 C dialect in prefixed words; SDCC spells its keywords with
+   underscores. A host compiler that models the player defines
+   TONBREK_TABLES_ONLY and reads only the settings and tables. */
 #if defined(TONBREK_TABLES_ONLY)
-#define code		const
-#define TONBREK_SBIT(name, port, pin)	extern unsigned char name
+#define TONBREK_CODE		const
 #elif defined(__SDCC)
 #include <8052.h>
-#define code		__code
-#define interrupt	__interrupt
-#define bit		__bit
+#define TONBREK_CODE		__code
+#define TONBREK_BIT		__bit
+#define TONBREK_INTERRUPT(vector)	__interrupt(vector)
 #define TONBREK_SBIT(name, port, pin)	__sbit __at ((port) + (pin)) name
 #else
 #include <reg52.h>
+#define TONBREK_CODE		code
+#define TONBREK_BIT		bit
+#define TONBREK_INTERRUPT(vector)	interrupt vector
 #define TONBREK_SBIT(name, port, pin)	sbit name = (port) ^ (pin)
 #endif
 
@@ -101,12 +109,37 @@
 #ifndef TONBREK_TONE_TIMER
 #define TONBREK_TONE_TIMER	2
 #endif
-TONBREK_SBIT(TONBREK_BEEPER, TONBREK_BEEPER_PORT, TONBREK_BEEPER_BIT);
+#ifndef TONBREK_BEEPER_IDLE
+#define TONBREK_BEEPER_IDLE	1		/* the level the beeper pin rests at */
+#endif
 #define TONBREK_SPEED_MAX	1200
 
 #if TONBREK_CRYSTAL_HZ < 6000000 || TONBREK_CRYSTAL_HZ > 24000000
 #error "TONBREK_CRYSTAL_HZ must lie between 6000000 and 24000000"
 #endif
+#if TONBREK_BEEPER_IDLE != 0 && TONBREK_BEEPER_IDLE != 1
+#error "TONBREK_BEEPER_IDLE must be 1 (the pin rests high) or 0 (it rests low)"
+#endif
+
+/* The player's interface, declared for every file that includes this header.
+   The interrupt routines are declared so that SDCC places their vectors in the
+   file that holds main. */
+#ifndef TONBREK_TABLES_ONLY
+#if TONBREK_TONE_TIMER == 2
+#define TONBREK_TONE_VECTOR	5
+#else
+#define TONBREK_TONE_VECTOR	3
+#endif
+void Play(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed);
+void TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed);
+unsigned char TonbrekBusy(void);
+void TonbrekStop(void);
+void TonbrekLoop(unsigned char on);
+void TonbrekToneInterrupt(void) TONBREK_INTERRUPT(TONBREK_TONE_VECTOR);
+void TonbrekPhaseInterrupt(void) TONBREK_INTERRUPT(1);
+#endif
+
+#if defined(TONBREK_IMPLEMENTATION) || defined(TONBREK_TABLES_ONLY)
 /* Everything is timed in machine cycles of the crystal; no part of a note is
    shorter than the interrupt that sets it up. */
 #define TONBREK_SHORTEST	768
@@ -119,35 +152,35 @@ TONBREK_SBIT(TONBREK_BEEPER, TONBREK_BEEPER_PORT, TONBREK_BEEPER_BIT);
 #define TONBREK_SEMITONE_HZ(X)					\
 	X(262)	X(277)	X(294)	X(311)	X(330)	X(349)	/* C  C# D  D# E  F  */ \
 	X(370)	X(392)	X(415)	X(440)	X(466)	X(494)	/* F# G  G# A  A# B  */
-unsigned int code TonbrekSemitoneHalf[12] = { TONBREK_SEMITONE_HZ(TONBREK_HALF_OF) };
+unsigned int TONBREK_CODE TonbrekSemitoneHalf[12] = { TONBREK_SEMITONE_HZ(TONBREK_HALF_OF) };
 
 /* Position of the degrees 1..7 among the twelve semitones */
-unsigned char code TonbrekDegreeSemitone[7] = { 0, 2, 4, 5, 7, 9, 11 };
+unsigned char TONBREK_CODE TonbrekDegreeSemitone[7] = { 0, 2, 4, 5, 7, 9, 11 };
 
 /* Note value by exponent digit: a whole note divided by 1, 2, 4 ... 64, as a shift */
-unsigned char code TonbrekNoteShift[10] = { 0, 1, 2, 3, 4, 5, 6, 6, 6, 6 };
+unsigned char TONBREK_CODE TonbrekNoteShift[10] = { 0, 1, 2, 3, 4, 5, 6, 6, 6, 6 };
 
 #ifndef TONBREK_TABLES_ONLY
+TONBREK_SBIT(TonbrekBeeper, TONBREK_BEEPER_PORT, TONBREK_BEEPER_BIT);
 
 /* The two timers' reload values */
 unsigned int TonbrekPhaseWraps;		/* timer 0: 32768-cycle wraps left in this phase */
 unsigned int TonbrekToneReload;		/* tone timer: the next note's half period */
 
 /* The tune, the state of its note, and the chip as the player found it */
-unsigned char code *TonbrekTune;
-unsigned char code *TonbrekNext;	/* the note after the one playing */
+unsigned char TONBREK_CODE *TonbrekTune;
+unsigned char TONBREK_CODE *TonbrekNext;	/* the note after the one playing */
 unsigned char TonbrekTranspose;		/* semitones above the lowest octave */
 unsigned char TonbrekLength;		/* the playing note's length code */
 unsigned long TonbrekWhole;		/* a whole note in machine cycles */
-volatile bit TonbrekPlaying;
-bit TonbrekLooping, TonbrekSounding, TonbrekNoteEnds, TonbrekAtEnd, TonbrekRest;
-bit TonbrekFoundEa, TonbrekFoundEt0, TonbrekFoundEtone, TonbrekFoundPt0, TonbrekFoundPtone;
-bit TonbrekFoundTr0;
+volatile TONBREK_BIT TonbrekPlaying;
+TONBREK_BIT TonbrekLoopAsked, TonbrekLooping, TonbrekSounding, TonbrekNoteEnds, TonbrekAtEnd, TonbrekRest;
+TONBREK_BIT TonbrekFoundEa, TonbrekFoundEt0, TonbrekFoundEtone, TonbrekFoundPt0, TonbrekFoundPtone;
+TONBREK_BIT TonbrekFoundTr0;
 unsigned char TonbrekFoundTmod;
 
 #define TONBREK_TEN	((unsigned char)10)	/* so digits take the 8051's own division */
 #if TONBREK_TONE_TIMER == 2
-#define TONBREK_TONE_VECTOR	5
 #define TONBREK_TONE_RUN	TR2
 #define TONBREK_TONE_FLAG	TF2
 #define TONBREK_TONE_ENABLE	ET2
@@ -155,14 +188,13 @@ unsigned char TonbrekFoundTmod;
 #define TONBREK_TMOD_BITS	0x0F		/* timer 0's half */
 unsigned char TonbrekFoundT2con;
 #else
-#define TONBREK_TONE_VECTOR	3
 #define TONBREK_TONE_RUN	TR1
 #define TONBREK_TONE_FLAG	TF1
 #define TONBREK_TONE_ENABLE	ET1
 #define TONBREK_TONE_PRIORITY	PT1
 #define TONBREK_TMOD_BITS	0xFF
 unsigned char TonbrekToneCount, TonbrekTonePrescale;	/* timer 1 overflows a half period */
-bit TonbrekFoundTr1;
+TONBREK_BIT TonbrekFoundTr1;
 #endif
 #define TONBREK_TIMER_HELD	25		/* cycles timer 0 stands still while it is set */
 
@@ -200,15 +232,15 @@ void TonbrekTimerInit(void)
 }
 
 /* Tone: toggles the beeper every half period */
-void TonbrekToneInterrupt(void) interrupt TONBREK_TONE_VECTOR
+void TonbrekToneInterrupt(void) TONBREK_INTERRUPT(TONBREK_TONE_VECTOR)
 {
 #if TONBREK_TONE_TIMER == 2
 	TF2 = 0;
-	TONBREK_BEEPER = !TONBREK_BEEPER;
+	TonbrekBeeper = !TonbrekBeeper;
 #else
 	if (--TonbrekToneCount == 0) {
 		TonbrekToneCount = TonbrekTonePrescale;
-		TONBREK_BEEPER = !TONBREK_BEEPER;
+		TonbrekBeeper = !TonbrekBeeper;
 	}
 #endif
 }
@@ -220,11 +252,11 @@ unsigned char TonbrekBusy(void)
 
 void TonbrekLoop(unsigned char on)
 {
-	TonbrekLooping = on;
+	TonbrekLoopAsked = on;
 }
 
 /* Silences the beeper and gives back the timers and interrupts as they were found. */
-void TonbrekStop(void)
+static void TonbrekHalt(void)
 {
 	if (!TonbrekPlaying)
 		return;
@@ -234,7 +266,7 @@ void TonbrekStop(void)
 	TONBREK_TONE_RUN = 0;
 	TF0 = 0;
 	TONBREK_TONE_FLAG = 0;
-	TONBREK_BEEPER = 1;
+	TonbrekBeeper = TONBREK_BEEPER_IDLE;
 	TMOD = (TMOD & ~TONBREK_TMOD_BITS) | (TonbrekFoundTmod & TONBREK_TMOD_BITS);
 #if TONBREK_TONE_TIMER == 2
 	T2CON = TonbrekFoundT2con;
@@ -248,6 +280,12 @@ void TonbrekStop(void)
 	ET0 = TonbrekFoundEt0;
 	TONBREK_TONE_ENABLE = TonbrekFoundEtone;
 	EA = TonbrekFoundEa;
+}
+
+void TonbrekStop(void)
+{
+	TonbrekLoopAsked = 0;
+	TonbrekHalt();
 }
 
 #ifdef __SDCC
@@ -294,7 +332,7 @@ static void TonbrekPrepare(void)
 }
 
 /* Phase: ends a note's sounding or silent part and times the next from this overflow. */
-void TonbrekPhaseInterrupt(void) interrupt 1
+void TonbrekPhaseInterrupt(void) TONBREK_INTERRUPT(1)
 {
 	unsigned long phase;
 	unsigned int first;
@@ -307,7 +345,7 @@ void TonbrekPhaseInterrupt(void) interrupt 1
 	if (TonbrekSounding) {
 		TONBREK_TONE_RUN = 0;
 		TONBREK_TONE_FLAG = 0;
-		TONBREK_BEEPER = 1;
+		TonbrekBeeper = TONBREK_BEEPER_IDLE;
 		TonbrekSounding = 0;
 #if TONBREK_TONE_TIMER == 2
 		RCAP2H = TH2 = TonbrekToneReload >> 8;
@@ -321,11 +359,11 @@ void TonbrekPhaseInterrupt(void) interrupt 1
 	}
 	if (TonbrekNoteEnds) {
 		if (TonbrekAtEnd) {
-			TonbrekStop();
+			TonbrekHalt();
 			return;
 		}
 		if (!TonbrekRest) {
-			TONBREK_BEEPER = 0;
+			TonbrekBeeper = !TONBREK_BEEPER_IDLE;
 			TONBREK_TONE_RUN = 1;
 		}
 		TonbrekSounding = 1;
@@ -370,9 +408,12 @@ void TonbrekPhaseInterrupt(void) interrupt 1
 }
 
 /* Starts a tune and returns at once; it plays from the interrupts. */
-void TonbrekStart(unsigned char code *tune, unsigned char key, unsigned char octave, unsigned int speed)
+void TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed)
 {
-	TonbrekStop();
+	TonbrekHalt();
+	TonbrekLooping = TonbrekLoopAsked;
+	TonbrekLoopAsked = 0;
+	TonbrekBeeper = TONBREK_BEEPER_IDLE;
 	TonbrekTranspose = key % (unsigned char)12;
 	if (octave >= 2)
 		TonbrekTranspose += 12;
@@ -391,14 +432,16 @@ void TonbrekStart(unsigned char code *tune, unsigned char key, unsigned char oct
 	TonbrekTimerInit();
 }
 
-void Play(unsigned char code *tune, unsigned char key, unsigned char octave, unsigned int speed)
+void Play(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed)
 {
+	TonbrekLoopAsked = 0;
 	TonbrekStart(tune, key, octave, speed);
 	while (TonbrekBusy())
 		;
 }
 
 #endif /* TONBREK_TABLES_ONLY */
+#endif /* TONBREK_IMPLEMENTATION */
 
 /*
  * Appendix: three sample tunes, converted by Kelvane.

@@ -1,5 +1,6 @@
 /* Plays in the background while the main loop goes on, marking on its own pins what it does, then
    stops the simulator through its interface. The beeper is on P1.5. */
+#define TONBREK_IMPLEMENTATION
 #include "Tonbrek.h"
 #include "Tunes.h"
 #include "ChipState.h"

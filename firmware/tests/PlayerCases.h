@@ -26,3 +26,9 @@
 	X(Short, 11, 1, 1200)		\
 	X(Rests, 0, 3, 600)		\
 	X(Extremes, 0, 2, TONBREK_SPEED_MAX)
+
+/* The beeper behind an inverting transistor: the pin rests low */
+#define PLAYER_CASES_IDLE_LOW(X)	\
+	X(Scale, 0, 2, 600)		\
+	X(Short, 0, 2, 1200)		\
+	X(Rests, 0, 3, 600)

@@ -1,5 +1,6 @@
 /* Plays the test tunes one after another, then stops the simulator through its interface.
    PLAYER_CASES names the list of calls for this build of the player. */
+#define TONBREK_IMPLEMENTATION
 #include "Tonbrek.h"
 #include "Tunes.h"
 #include "PlayerCases.h"

@@ -1,4 +1,7 @@
-/* The test tunes, each as Kelvane prints it (every array is named Music_Code). */
+/* The test tunes, each as Kelvane prints it (every array is named Music_Code), in the Keil
+   spelling that SDCC reads once code means __code. */
+#define code __code
+
 #define Music_Code Scale
 #include "Scale.array"
 #undef Music_Code

@@ -11,7 +11,6 @@ namespace tonbrek {
 // The player's settings and tables, from the header the firmware is built from.
 #define TONBREK_TABLES_ONLY
 #include "Tonbrek.h"
-#undef code
 } // namespace tonbrek
 
 static_assert(PlayOptions::MaxSpeed == TONBREK_SPEED_MAX, "the preview's speed range is the player's");

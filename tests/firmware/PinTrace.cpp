@@ -1,5 +1,6 @@
 #include "PinTrace.h"
 
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -23,6 +24,7 @@ PinTrace PinTrace::fromVcd(const std::string& vcdText, const std::string& signal
     double scale = 1e-12;
     PinTrace trace;
     double now = 0;
+    std::optional<bool> last; // the dump starts with the initial value; only changes count as edges
     while (in >> word) {
         if (word == "$timescale") {
             std::string unit, piece;
@@ -39,9 +41,9 @@ PinTrace PinTrace::fromVcd(const std::string& vcdText, const std::string& signal
             trace.endSeconds = now;
         } else if ((word[0] == '0' || word[0] == '1') && !id.empty() && word.substr(1) == id) {
             const bool level = word[0] == '1';
-            // The dump starts with the initial value; only changes count as edges.
-            if (trace.edges.empty() ? now > 0 : trace.edges.back().level != level)
+            if (last && *last != level)
                 trace.edges.push_back({now, level});
+            last = level;
         }
     }
     if (id.empty())

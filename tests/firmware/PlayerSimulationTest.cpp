@@ -42,6 +42,7 @@ struct Build {
     double crystalHz;
     int beeperBit;
     std::vector<NamedCall> calls;
+    bool idleHigh = true; // the level the beeper pin rests at
 };
 
 #define TONBREK_SPEED_MAX preview::PlayOptions::MaxSpeed
@@ -65,6 +66,12 @@ Build timer1Build() {
     PLAYER_CASES_TIMER1(PLAY_CASE)
     return {"PlayerTestTimer1", "51", 12e6, 0x95, calls};
 }
+
+Build idleLowBuild() {
+    std::vector<NamedCall> calls;
+    PLAYER_CASES_IDLE_LOW(PLAY_CASE)
+    return {"PlayerTestIdleLow", "C52", 12e6, 0x95, calls, false};
+}
 #undef PLAY_CASE
 #undef TONBREK_SPEED_MAX
 
@@ -80,7 +87,14 @@ void checkBuild(const Build& build) {
     ASSERT_TRUE(run.stoppedItself) << "Play did not return:\n" << run.output;
     EXPECT_EQ(run.xramByte, 0) << "tunes left timers or interrupts changed";
 
-    const Measurement measured = measureCalls(run.pins[0].edges, build.calls, settings);
+    // The pin rests at its idle level before, between and after the tunes; a note sounds from the
+    // first change away from it. Measured as if it rested high.
+    std::vector<PinEdge> edges = run.pins[0].edges;
+    ASSERT_FALSE(edges.empty());
+    EXPECT_EQ(edges.back().level, build.idleHigh) << "the pin does not rest at its idle level";
+    for (PinEdge& edge : edges)
+        edge.level = edge.level == build.idleHigh;
+    const Measurement measured = measureCalls(edges, build.calls, settings);
     for (const std::string& fault : measured.faults)
         ADD_FAILURE() << fault;
     EXPECT_EQ(measured.edgesAfterLastCall, 0u) << "the pin moved after the last closing pair";
@@ -117,6 +131,8 @@ TEST(PlayerSimulation, At12MHzWithTimer2OnP1_5) { checkBuild(defaultBuild()); }
 TEST(PlayerSimulation, At11_0592MHzOnP2_3) { checkBuild(movedBuild()); }
 
 TEST(PlayerSimulation, WithTimer1OnAPlain8051) { checkBuild(timer1Build()); }
+
+TEST(PlayerSimulation, WithTheBeeperRestingLow) { checkBuild(idleLowBuild()); }
 
 } // namespace
 } // namespace kelvane::testing

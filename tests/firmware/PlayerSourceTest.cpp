@@ -38,7 +38,7 @@ TEST(PlayerSource, ArrangedAsTheAboutBoxDescribesIt) {
     const std::vector<std::string> landmarks = {
         "/* Tonbrek.h -- 8051 music player library */",
         "Copyright",
-        "Include this header once per program, in the file that holds main",
+        "only one, defines TONBREK_IMPLEMENTATION",
         "Storage format",
         "Play(tune, key, octave, speed)",
         "#ifndef TONBREK_H",
@@ -53,7 +53,7 @@ TEST(PlayerSource, ArrangedAsTheAboutBoxDescribesIt) {
         "TonbrekNoteShift[10]",
         "The two timers' reload values",
         "void TonbrekTimerInit(void)",
-        "void TonbrekToneInterrupt(void) interrupt",
+        "void TonbrekToneInterrupt(void) TONBREK_INTERRUPT",
         "void TonbrekStart(",
         "void Play(",
         "Appendix",
@@ -66,7 +66,7 @@ TEST(PlayerSource, ArrangedAsTheAboutBoxDescribesIt) {
     }
     const auto lines = std::count(header.begin(), header.end(), '\n');
     EXPECT_GE(lines, 250);
-    EXPECT_LE(lines, 450);
+    EXPECT_LE(lines, 700);
     EXPECT_NE(header.find('\t'), std::string::npos) << "aligned with tabs";
 }
 
