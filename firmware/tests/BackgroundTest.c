@@ -40,14 +40,14 @@ void main(void)
 	TonbrekStart(Short, 0, 2, 600);
 	while (TonbrekBusy())
 		BUSY_LOOP_PIN = !BUSY_LOOP_PIN;
-	CheckFoundState();
+	CheckFoundState(1);
 	Toggle(50);
 
 	/* A dotted whole at speed 1, stopped a second into its sound */
 	TonbrekStart(DottedWhole, 0, 2, 1);
 	Toggle(1000);
 	StopNow();
-	CheckFoundState();
+	CheckFoundState(1);
 	Toggle(50);
 
 	/* A looping tune, stopped in its third round */
@@ -56,7 +56,7 @@ void main(void)
 	Toggle(320);
 	StopNow();
 	TonbrekLoop(0);
-	CheckFoundState();
+	CheckFoundState(1);
 	Toggle(50);
 
 	SimulatorInterface = SIMULATOR_STOP;

@@ -22,7 +22,7 @@ void main(void)
 {
 	ChipMismatches = 0;
 	SetFoundState();
-#define PLAY_CASE(tune, key, octave, speed) Play(tune, key, octave, speed); CheckFoundState();
+#define PLAY_CASE(tune, key, octave, speed) Play(tune, key, octave, speed); CheckFoundState(0);
 	PLAYER_CASES(PLAY_CASE)
 	Linger();
 	SimulatorInterface = SIMULATOR_STOP;

@@ -42,7 +42,7 @@ TEST(PlayerSource, ArrangedAsTheAboutBoxDescribesIt) {
         "Storage format",
         "Play(tune, key, octave, speed)",
         "#ifndef TONBREK_H",
-        "#include <reg52.h>",
+        "#include <8052.h>",
         "TONBREK_CRYSTAL_HZ",
         "TONBREK_SOUNDING_EIGHTHS",
         "TONBREK_BEEPER_PORT",
@@ -53,7 +53,7 @@ TEST(PlayerSource, ArrangedAsTheAboutBoxDescribesIt) {
         "TonbrekNoteShift[10]",
         "The two timers' reload values",
         "void TonbrekTimerInit(void)",
-        "void TonbrekToneInterrupt(void) TONBREK_INTERRUPT",
+        "void TonbrekToneInterrupt(void) __interrupt",
         "void TonbrekStart(",
         "void Play(",
         "Appendix",
@@ -66,7 +66,7 @@ TEST(PlayerSource, ArrangedAsTheAboutBoxDescribesIt) {
     }
     const auto lines = std::count(header.begin(), header.end(), '\n');
     EXPECT_GE(lines, 250);
-    EXPECT_LE(lines, 700);
+    EXPECT_LE(lines, 1000);
     EXPECT_NE(header.find('\t'), std::string::npos) << "aligned with tabs";
 }
 

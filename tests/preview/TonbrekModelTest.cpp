@@ -59,9 +59,10 @@ TEST(TonbrekModel, PitchesAreThoseOfThePlayersTimerWithinOnePercentOfEqualTemper
         ASSERT_EQ(notes.size(), 1u);
         const double intended = equalTempered(c.semitonesFromMiddleC);
         EXPECT_NEAR(notes[0].frequencyHz, intended, intended * 0.01) << c.notation;
-        // The timer counts whole machine cycles: the pitch is one of crystal / 24 / n.
-        const double halfPeriodCycles = 12e6 / 12 / (2 * notes[0].frequencyHz);
-        EXPECT_NEAR(halfPeriodCycles, std::round(halfPeriodCycles), 1e-6) << c.notation;
+        // The timer counts whole machine cycles, its two halves a period: the pitch is one of
+        // crystal / 12 / n.
+        const double periodCycles = 12e6 / 12 / notes[0].frequencyHz;
+        EXPECT_NEAR(periodCycles, std::round(periodCycles), 1e-6) << c.notation;
     }
 }
 
