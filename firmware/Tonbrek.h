@@ -216,6 +216,7 @@ __bit TonbrekLoopAsked, TonbrekLooping;
 __bit TonbrekSilenceAhead;	/* the sound now playing ends before the note does */
 __bit TonbrekSounds;		/* the part that begins next sounds */
 __bit TonbrekReadLater;		/* the next note is read when the silence begins */
+__bit TonbrekSilenceBegan;
 __bit TonbrekAtEnd, TonbrekRest, TonbrekNextOdd;	/* the next note */
 __bit TonbrekToneOdd;		/* the period is odd: its halves alternate */
 
@@ -658,25 +659,23 @@ static void TonbrekReadNext(void)
 	TonbrekSounds = !TonbrekSilenceAhead && !TonbrekRest && !TonbrekAtEnd;
 }
 
-/* A note begins: it is timed, and the next note read now or, after the short
-   sound of a staccato note, when its silence begins. */
-static void TonbrekNoteBegins(void) __interrupt
+/* Follows the phase interrupt where a part needs more: a note that begins is
+   timed and the next note read, now or, after the short sound of a staccato
+   note, when its silence begins. */
+static void TonbrekPartBegins(void) __interrupt
 {
-	if (TonbrekAtEnd) {
-		TonbrekHalt();
-		return;
-	}
-	TonbrekTimeNote();
-	TonbrekNext += 2;
-	if (TonbrekReadLater)
-		TonbrekSounds = 0;
-	else
+	if (TonbrekSilenceBegan) {
 		TonbrekReadNext();
-}
-
-static void TonbrekSilenceBegins(void) __interrupt
-{
-	TonbrekReadNext();
+	} else if (TonbrekAtEnd) {
+		TonbrekHalt();
+	} else {
+		TonbrekTimeNote();
+		TonbrekNext += 2;
+		if (TonbrekReadLater)
+			TonbrekSounds = 0;
+		else
+			TonbrekReadNext();
+	}
 }
 
 /* Phase: at the end of each part, the next begins at once and the same time
@@ -750,6 +749,7 @@ void TonbrekPhaseInterrupt(void) __interrupt(1) __naked
 #endif
 	mov	c, _TonbrekSounds
 	mov	TONBREK_TONE_RUN_ASM, c
+	clr	_TonbrekSilenceBegan
 	jnb	_TonbrekSilenceAhead, 00005$
 	clr	_TonbrekSilenceAhead		; the sound ends, its silence begins
 	mov	_TonbrekPhaseWraps, _TonbrekSilenceWraps
@@ -759,7 +759,9 @@ void TonbrekPhaseInterrupt(void) __interrupt(1) __naked
 	cpl	c
 	mov	_TonbrekSounds, c
 	lcall	_TonbrekCommit
-	jb	_TonbrekReadLater, 00006$
+	mov	c, _TonbrekReadLater
+	mov	_TonbrekSilenceBegan, c
+	jc	00005$
 00002$:
 	mov	c, _F0
 	mov	_EA, c
@@ -767,17 +769,11 @@ void TonbrekPhaseInterrupt(void) __interrupt(1) __naked
 	pop	acc
 	reti
 00005$:
-	mov	c, _F0				; a note begins
+	mov	c, _F0				; a note, or a staccato silence, begins
 	mov	_EA, c
 	pop	psw
 	pop	acc
-	ljmp	_TonbrekNoteBegins
-00006$:
-	mov	c, _F0				; the silence of a staccato note begins
-	mov	_EA, c
-	pop	psw
-	pop	acc
-	ljmp	_TonbrekSilenceBegins
+	ljmp	_TonbrekPartBegins
 	__endasm;
 }
 
