@@ -547,14 +547,39 @@ static void TonbrekTimeNote(void) __naked
 	lcall	00030$
 	mov	_TonbrekPhaseWraps, r6
 	mov	(_TonbrekPhaseWraps + 1), r7
-	mov	c, _EA			; timed from the overflow, unless stopped meanwhile
+00040$:				; first no toggle due within 32 cycles, less than any half period
+#if TONBREK_TONE_TIMER == 2
+	jnb	_TR2, 00041$
+	mov	a, _TH2
+	cpl	a
+	jnz	00041$
+	mov	a, _TL2
+#else
+	jnb	_TR1, 00041$
+	jnb	_TonbrekToneWide, 00042$
+	mov	a, _TH1
+	cpl	a
+	jnz	00041$
+00042$:
+	mov	a, _TL1
+#endif
+	add	a, #32
+	jc	00040$
+00041$:
+	mov	c, _EA			; timed from the overflow, the tone held back meanwhile
 	clr	_EA
 	mov	_F0, c
-	jnb	_TonbrekPlaying, 00008$
 	lcall	_TonbrekCommit
-00008$:
 	mov	c, _F0
 	mov	_EA, c
+	jb	_TonbrekPlaying, 00008$
+	mov	_TH0, _TonbrekFoundTh0	; a stop came meanwhile: timer 0 as found again
+	mov	_TL0, _TonbrekFoundTl0
+	mov	c, _TonbrekFoundTf0
+	mov	_TF0, c
+	mov	c, _TonbrekFoundTr0
+	mov	_TR0, c
+00008$:
 	mov	a, r0			; the silence, for later
 	mov	r4, a
 	orl	a, r1

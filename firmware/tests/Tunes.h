@@ -34,8 +34,18 @@
 #include "Loop.array"
 #undef Music_Code
 
+#define Music_Code Chromatic
+#include "Chromatic.array"
+#undef Music_Code
+
 /* Rests come from no notation: a pitch whose degree digit is 0. */
 unsigned char code Rests[] = {
 #include "Rests.codes"
+	0x00, 0x00
+};
+
+/* Nor do thirty-seconds and sixty-fourths: every note value, shortest first. */
+unsigned char code Values[] = {
+#include "Values.codes"
 	0x00, 0x00
 };

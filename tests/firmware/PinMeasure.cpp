@@ -6,8 +6,6 @@
 namespace kelvane::testing {
 namespace {
 
-constexpr double Guard = 0.1e-3; // interrupt latency around a due time, and the blip between legato notes
-
 std::string describe(const NamedCall& named, std::size_t index) {
     return named.name + " (key " + std::to_string(named.call.key) + ", octave " +
            std::to_string(named.call.octave) + ", speed " + std::to_string(named.call.speed) + ") note " +
@@ -17,7 +15,8 @@ std::string describe(const NamedCall& named, std::size_t index) {
 } // namespace
 
 Measurement measureCalls(const std::vector<PinEdge>& edges, const std::vector<NamedCall>& calls,
-                         const PlayerSettings& settings) {
+                         const PlayerSettings& settings, double guardSeconds) {
+    const double Guard = guardSeconds; // interrupt latency around a due time, and the blip between legato notes
     Measurement result;
     std::size_t cursor = 0;
     for (std::size_t callIndex = 0; callIndex < calls.size(); ++callIndex) {
