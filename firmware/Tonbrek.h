@@ -60,6 +60,9 @@
  *	TonbrekLoop(1);	just before TonbrekStart: that tune repeats until
  *			stopped. The request holds for the next start only;
  *			TonbrekStop and Play drop it.
+ *  Start tunes from one place, main or one interrupt routine. Where the file
+ *  that holds main lacks this header, and so its interrupt vectors, a tune
+ *  does not start and Play returns at once.
  *  Every part of every note, sixty-fourths included, starts and ends within
  *  a few machine cycles of its time at any speed and crystal; every pitch is
  *  the nearest whole number of machine cycles a period, within 0.36% of equal
@@ -74,11 +77,13 @@
  *	beeper pin	rests at TONBREK_BEEPER_IDLE; the tone toggles it
  *  When the tune ends or is stopped, the two timers' registers (TMOD's
  *  halves, TH0 TL0, TH1 TL1 or TH2 TL2 RCAP2H RCAP2L T2CON T2MOD), their run
- *  and overflow flags, and their enable and priority bits are as found. An
- *  interrupt routine of the program's own delays the note that starts or
- *  ends while it runs, by as long as it runs; the next keeps its time. One
- *  of high priority holds the tone back too: notes whose half period is
- *  shorter than the routine lose toggles while it runs.
+ *  and overflow flags, and their enable and priority bits are as found.
+ *  The program's own interrupt routines delay the start or end of a note
+ *  that falls while they run, by as long as they run; the next keeps its
+ *  time. One of high priority holds the tone back too: notes whose half
+ *  period is shorter than the routine lose toggles while it runs (a 200 us
+ *  routine: notes above about 2.5 kHz). The player's interrupt that starts a
+ *  note runs for up to about 600 machine cycles at low priority.
  *
  *  The serial port while a tune plays, by what makes its baud rate:
  *	baud rate from	tone timer 2		tone timer 1
@@ -144,12 +149,14 @@
 #error "TONBREK_TONE_TIMER must be 2 (an 8052's timer 2) or 1"
 #endif
 
-/* Everything is timed in machine cycles of the crystal. The shortest part of
-   a note, the silent eighth of a sixty-fourth at the top speed, outlasts the
-   interrupt that begins it at every crystal in the range. */
+/* Everything is timed in machine cycles of the crystal. The shortest parts
+   of a note, at the top speed, outlast the interrupts that begin them: the
+   silent eighth of a sixty-fourth the one that ends a sound (under 150
+   cycles), the sounding half of a staccato one the one that starts a note
+   (under 700 cycles, its tone's interrupts included). */
 #define TONBREK_WHOLE_CYCLES(crystal, speed)	((unsigned long)(crystal) / 12 * 240 / (speed))
-#define TONBREK_SHORTEST	150
-#if TONBREK_CRYSTAL_HZ / 12 * 240 / TONBREK_SPEED_MAX / 64 / 8 < TONBREK_SHORTEST
+#if TONBREK_CRYSTAL_HZ / 12 * 240 / TONBREK_SPEED_MAX / 64 / 8 < 150 || \
+	TONBREK_CRYSTAL_HZ / 12 * 240 / TONBREK_SPEED_MAX / 64 / 2 < 700
 #error "TONBREK_CRYSTAL_HZ is too slow to time a sixty-fourth at TONBREK_SPEED_MAX"
 #endif
 
@@ -195,14 +202,15 @@ __sfr __at (0xC9) TonbrekT2mod;		/* timer 2's mode on chips that have it */
 /* The two timers' reload values. Timer 0 times a part of a note as a first
    stretch and then whole 32768-cycle wraps; it adds the negated first stretch
    to its count since the overflow, standing still for TONBREK_PHASE_HELD
-   cycles while it does. Everything the interrupts share lies in internal RAM. */
+   cycles while it does (the instructions of TonbrekCommit). Everything the
+   interrupts share lies in internal RAM. */
 #define TONBREK_PHASE_HELD	9
 __data unsigned int TonbrekPhaseReload;		/* timer 0: the part now timed, or the silence to come */
 __data unsigned int TonbrekPhaseWraps;		/* wraps left in this part */
 __data unsigned int TonbrekSilenceWraps;	/* wraps of the silence to come */
 __data unsigned int TonbrekToneNext;		/* tone timer: the next note's long half, negated */
 #if TONBREK_TONE_TIMER == 1
-#define TONBREK_TONE_HELD	13		/* cycles timer 1 stands still in a 16-bit reload */
+#define TONBREK_TONE_HELD	10		/* cycles timer 1 stands still in a 16-bit reload: its instructions */
 __data unsigned int TonbrekToneReload;		/* what each half period adds to timer 1 */
 #endif
 
@@ -216,7 +224,7 @@ __bit TonbrekLoopAsked, TonbrekLooping;
 __bit TonbrekSilenceAhead;	/* the sound now playing ends before the note does */
 __bit TonbrekSounds;		/* the part that begins next sounds */
 __bit TonbrekReadLater;		/* the next note is read when the silence begins */
-__bit TonbrekSilenceBegan;
+__bit TonbrekSilenceBegan;	/* the part that began is a staccato silence */
 __bit TonbrekAtEnd, TonbrekRest, TonbrekNextOdd;	/* the next note */
 __bit TonbrekToneOdd;		/* the period is odd: its halves alternate */
 
@@ -226,7 +234,7 @@ __bit TonbrekFoundEa, TonbrekFoundTr0, TonbrekFoundTf0, TonbrekFoundEt0, Tonbrek
 __bit TonbrekFoundEtone, TonbrekFoundPtone;
 
 #define TONBREK_TEN	((unsigned char)10)	/* so digits take the 8051's own division */
-#if TONBREK_BEEPER_IDLE
+#if TONBREK_BEEPER_IDLE		/* in assembly, by the pin's idle level */
 #define TONBREK_JB_IDLE	jb
 #define TONBREK_SET_IDLE	setb
 #else
@@ -298,8 +306,10 @@ static void TonbrekTimerInit(void) __critical
 }
 
 /* Tone: toggles the beeper every half period. The halves of an odd period
-   alternate, the long one first; the reload for the half after next changes
-   by one cycle at each toggle. */
+   under 512 cycles alternate, the long one first: the reload for the half
+   after next changes by one cycle at each toggle. Timer 1 counts such short
+   halves in 8 bits and reloads itself; longer ones, two equal halves, it
+   counts in 16 bits from the overflow, the interrupt adding the next. */
 #if TONBREK_TONE_TIMER == 2
 void TonbrekToneInterrupt(void) __interrupt(5) __naked
 {
@@ -335,13 +345,8 @@ void TonbrekToneInterrupt(void) __interrupt(3) __naked
 	push	psw
 	clr	_TR1
 	cpl	_TonbrekBeeper
-	mov	c, _TonbrekBeeper
-#if !TONBREK_BEEPER_IDLE
-	cpl	c
-#endif
-	anl	c, _TonbrekToneOdd
 	mov	a, _TL1
-	addc	a, _TonbrekToneReload
+	add	a, _TonbrekToneReload
 	mov	_TL1, a
 	mov	a, _TH1
 	addc	a, (_TonbrekToneReload + 1)
@@ -431,12 +436,10 @@ static void TonbrekPrepare(void)
 	/* The lowest octave's period in half cycles, halved once for each octave
 	   above it and once more for whole cycles, rounded */
 	period = ((TonbrekSemitonePeriod[semitone % (unsigned char)12] >> octaves) + 1) >> 1;
-	TonbrekNextOdd = period & 1;
+	/* Halves alternate only where a cycle more matters: in periods under 512
+	   cycles, whose long half fits the low byte of the reload. */
+	TonbrekNextOdd = period < 512 && (period & 1);
 	TonbrekToneNext = -((period + 1) >> 1);
-#if TONBREK_TONE_TIMER == 2
-	if ((unsigned char)TonbrekToneNext == 0xFF)
-		TonbrekNextOdd = 0;	/* the short half's low byte would carry */
-#endif
 }
 
 /* Timer 0 times the part from the overflow that began it: stopped, it adds

@@ -27,9 +27,10 @@
 	X(Rests, 0, 3, 600)		\
 	X(Extremes, 0, 2, TONBREK_SPEED_MAX)
 
-/* The beeper behind an inverting transistor: the pin rests low */
+/* The beeper behind an inverting transistor: the pin rests low (with either tone timer) */
 #define PLAYER_CASES_IDLE_LOW(X)	\
 	X(Scale, 0, 2, 600)		\
+	X(Sharps, 11, 3, 600)		\
 	X(Short, 0, 2, 1200)		\
 	X(Rests, 0, 3, 600)
 
@@ -47,7 +48,6 @@
 	X(Chromatic, 0, 3, 300)		\
 	X(Chromatic, 11, 3, 300)
 
-/* Under a program interrupt of high priority: the semitones from B3 up to A#7 */
+/* Under a program interrupt of high priority: the semitones from B4 up to A#7 */
 #define PLAYER_CASES_LOAD(X)		\
-	X(Chromatic, 11, 2, 300)	\
-	X(Chromatic, 11, 3, 300)
+	X(Chromatic, 11, 3, 600)

@@ -38,7 +38,9 @@ Long periodCycles(Byte pitch, Byte transpose, Long crystalHz) {
         static_cast<Byte>(tonbrek::TonbrekDegreeSemitone[degree] + (pitch >= 100) + transpose + 12 * reg);
     const Byte octaves = semitone / 12;
     const auto halves = static_cast<Word>(TONBREK_PERIOD_HALVES(crystalHz, semitoneHz[semitone % 12]));
-    return static_cast<Word>(((halves >> octaves) + 1) >> 1);
+    const auto period = static_cast<Word>(((halves >> octaves) + 1) >> 1);
+    // Its halves alternate by a cycle only in periods under 512 cycles; longer ones are two long halves.
+    return period < 512 ? period : (period + 1) & ~1U;
 }
 
 // The sounding and silent parts of a note value in machine cycles, as the player times them.

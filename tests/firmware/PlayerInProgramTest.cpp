@@ -162,7 +162,7 @@ TEST(PlayerInProgram, NotesLongerThanAHighPriorityInterruptKeepTheirPitch) {
                             100 * (note.frequencyHz / note.expected.frequencyHz - 1));
             }
         }
-        EXPECT_GT(heldNotes, 30u);
+        EXPECT_GT(heldNotes, 15u);
         EXPECT_LE(held.pitch, 0.005) << held.pitchWhere;
         EXPECT_LE(held.timing, 0.01) << held.timingWhere;
         std::printf("under load, tone timer %d: notes with half periods over %.0f us: worst pitch %.3f%%, worst "

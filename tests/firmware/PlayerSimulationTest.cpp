@@ -52,9 +52,11 @@ Build timer1Build() {
     return {FirmwareDir + "/PlayerTestTimer1.ihx", "51", 12e6, 0x95, calls};
 }
 
-Build idleLowBuild() {
+Build idleLowBuild(int toneTimer) {
     std::vector<NamedCall> calls;
     PLAYER_CASES_IDLE_LOW(PLAY_CASE)
+    if (toneTimer == 1)
+        return {FirmwareDir + "/PlayerTestIdleLowTimer1.ihx", "51", 12e6, 0x95, calls, false};
     return {FirmwareDir + "/PlayerTestIdleLow.ihx", "C52", 12e6, 0x95, calls, false};
 }
 
@@ -134,7 +136,10 @@ TEST(PlayerSimulation, At11_0592MHzOnP2_3) { checkBuild(movedBuild()); }
 
 TEST(PlayerSimulation, WithTimer1OnAPlain8051) { checkBuild(timer1Build()); }
 
-TEST(PlayerSimulation, WithTheBeeperRestingLow) { checkBuild(idleLowBuild()); }
+TEST(PlayerSimulation, WithTheBeeperRestingLow) {
+    for (int toneTimer : {2, 1})
+        checkBuild(idleLowBuild(toneTimer));
+}
 
 // A point of the matrix of crystals, tone timers and memory models.
 struct MatrixPoint {
