@@ -119,6 +119,17 @@ std::vector<SongPart> midiVoices(const MidiFile& file) {
                           (part.notes > 0 && noteCount(voices[i], false) == 0);
         parts.push_back(part);
     }
+    int most = 0;
+    SongPart* chosen = nullptr;
+    for (std::size_t i = 0; i < voices.size(); ++i)
+        if (const int count = noteCount(voices[i], false); count > most) {
+            most = count;
+            chosen = &parts[i];
+        }
+    if (chosen) {
+        chosen->isDefault = true;
+        chosen->defaultReason = "the most notes";
+    }
     return parts;
 }
 
@@ -134,15 +145,12 @@ std::variant<Melody, ImportError> midiMelody(const MidiFile& file, std::optional
                                    ": the file has " + std::to_string(voices.size()) + " " + kind + "s."};
         chosen = static_cast<std::size_t>(*voiceNumber - 1);
     } else {
-        int most = 0;
-        for (std::size_t i = 0; i < voices.size(); ++i)
-            if (const int count = noteCount(voices[i], false); count > most) {
-                most = count;
-                chosen = i;
-            }
-        if (most == 0)
+        const auto isDefault = [](const SongPart& part) { return part.isDefault; };
+        const auto found = std::find_if(parts.begin(), parts.end(), isDefault);
+        if (found == parts.end())
             return ImportError{ImportError::Kind::NothingImportable,
                                "The file has no notes outside the percussion channel."};
+        chosen = static_cast<std::size_t>(found - parts.begin());
     }
 
     const MidiTempoMap time(file);

@@ -83,7 +83,7 @@ std::vector<SongPart> MusicXmlScore::parts() const {
         ParseResult<MusicXmlPart> read = readMusicXmlPart(parts[i]);
         const MusicXmlPart* part = std::get_if<MusicXmlPart>(&read);
         listed.push_back({static_cast<int>(i + 1), "part", partName(names, parts[i]),
-                          part ? part->sourceNotes : 0, false});
+                          part ? part->sourceNotes : 0, false, i == 0, i == 0 ? "the first part" : ""});
     }
     return listed;
 }

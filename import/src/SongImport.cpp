@@ -176,7 +176,8 @@ std::variant<std::vector<SongPart>, ImportError> listSongBytes(std::string_view 
     if (const MusicXmlScore* score = std::get_if<MusicXmlScore>(&song))
         return score->parts();
     const RtttlSong& ringtone = std::get<RtttlSong>(song);
-    return std::vector<SongPart>{{1, "track", ringtone.name, ringtone.sourceNotes, false}};
+    return std::vector<SongPart>{
+        {1, "track", ringtone.name, ringtone.sourceNotes, false, true, "the only one"}};
 }
 
 std::variant<std::vector<SongPart>, ImportError> listSongFile(const std::string& path) {
