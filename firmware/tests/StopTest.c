@@ -1,7 +1,8 @@
-/* Stops a tune a thousand times from an interrupt of high priority, at random moments among the
-   player's own interrupts (sixty-fourths at the top speed), and counts each stop that left the
-   player's timers, their interrupt bits or the beeper other than found. The program's own timer
-   fires the stop: timer 1, or timer 2 where timer 1 plays the tone. */
+/* Stops a tune a thousand times from an interrupt of high priority and 250 times from one of low
+   priority, at random moments among the player's own interrupts (sixty-fourths at the top
+   speed), and counts each stop that left the player's timers, their interrupt bits or the beeper
+   other than found. The program's own timer fires the stop: timer 1, or timer 2 where timer 1 plays
+   the tone. */
 #define TONBREK_IMPLEMENTATION
 #include "Tonbrek.h"
 #include "Tunes.h"
@@ -9,7 +10,7 @@
 volatile unsigned char __xdata __at (0xFFFF) SimulatorInterface;
 volatile unsigned char __xdata __at (0x0100) ChipMismatches;
 #define SIMULATOR_STOP 's'
-#define STOPS 1000
+#define STOPS 1250		/* every fifth from low priority */
 
 static volatile __bit Stopped;
 
@@ -41,13 +42,13 @@ static void SetFoundState(void)
 	RCAP2H = 0xFF;
 	RCAP2L = 0xDC;
 	T2CON = 0x04;		/* timer 2 running from its own reload */
-	PT1 = 1;		/* the stop comes at high priority */
+	PT1 = 0;		/* the stop's priority: set for each stop */
 #else
 	TMOD = 0x25;		/* timer 1 an 8-bit auto-reload timer (a baud rate) */
 	TH1 = 0xFD;
 	TR1 = 1;
 	T2CON = 0x00;		/* timer 2 the program's 16-bit timer */
-	PT2 = 1;
+	PT2 = 0;
 #endif
 }
 
@@ -64,6 +65,15 @@ static __bit FoundAsSet(void)
 #endif
 }
 
+static void SetStopPriority(__bit high)
+{
+#if TONBREK_TONE_TIMER == 2
+	PT1 = high;
+#else
+	PT2 = high;
+#endif
+}
+
 void main(void)
 {
 	unsigned int seed = 12345, count, stops;
@@ -76,6 +86,7 @@ void main(void)
 		seed = seed * 25173 + 13849;
 		count = -(seed % 5000) - 50;	/* up to 5000 machine cycles into the tune */
 		Stopped = 0;
+		SetStopPriority(stops % 5 != 0);
 #if TONBREK_TONE_TIMER == 2
 		TH1 = count >> 8;
 		TL1 = count;

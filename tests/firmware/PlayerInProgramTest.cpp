@@ -102,9 +102,10 @@ TEST(PlayerInProgram, TheProgramsInterruptsStayItsOwnAfterATune) {
         << "the tick ran on after Play gave interrupts back off";
 }
 
-// A thousand stops from a high-priority interrupt at random moments among the player's own
-// interrupts: each leaves the player's timers, their interrupt bits and the beeper as found.
-TEST(PlayerInProgram, AStopFromAHighPriorityInterruptLeavesTheChipAsFound) {
+// A thousand stops from a high-priority interrupt and 250 from a low-priority one, at random
+// moments among the player's own interrupts: each leaves the player's timers, their interrupt bits and
+// the beeper as found.
+TEST(PlayerInProgram, AStopFromAnInterruptOfEitherPriorityLeavesTheChipAsFound) {
     for (int toneTimer : {2, 1}) {
         SCOPED_TRACE("tone timer " + std::to_string(toneTimer));
         const SimulatorRun run =
