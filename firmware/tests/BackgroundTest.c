@@ -55,7 +55,6 @@ void main(void)
 	TonbrekStart(Loop, 0, 2, 600);
 	Toggle(320);
 	StopNow();
-	TonbrekLoop(0);
 	CheckFoundState(1);
 	Toggle(50);
 
