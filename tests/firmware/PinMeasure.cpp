@@ -16,7 +16,8 @@ std::string describe(const NamedCall& named, std::size_t index) {
 
 Measurement measureCalls(const std::vector<PinEdge>& edges, const std::vector<NamedCall>& calls,
                          const PlayerSettings& settings, double guardSeconds) {
-    const double Guard = guardSeconds; // interrupt latency around a due time, and the blip between legato notes
+    const double Guard =
+        guardSeconds; // interrupt latency around a due time, and the blip between legato notes
     Measurement result;
     std::size_t cursor = 0;
     for (std::size_t callIndex = 0; callIndex < calls.size(); ++callIndex) {

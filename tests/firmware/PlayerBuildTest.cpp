@@ -44,9 +44,12 @@ TEST(PlayerBuild, ImpossibleSettingsStopTheCompileNamingTheSettingAndItsValues) 
     for (const SettingCase& c : refused) {
         const BuiltFirmware built = build({"OrdinaryNames.c"}, {c.definition}, folder);
         EXPECT_FALSE(built.linked) << c.definition;
-        EXPECT_NE(built.messages.find("#error"), std::string::npos) << c.definition << ":\n" << built.messages;
-        EXPECT_NE(built.messages.find(c.setting), std::string::npos) << c.definition << ":\n" << built.messages;
-        EXPECT_NE(built.messages.find(c.validValues), std::string::npos) << c.definition << ":\n" << built.messages;
+        EXPECT_NE(built.messages.find("#error"), std::string::npos) << c.definition << ":\n"
+                                                                    << built.messages;
+        EXPECT_NE(built.messages.find(c.setting), std::string::npos) << c.definition << ":\n"
+                                                                     << built.messages;
+        EXPECT_NE(built.messages.find(c.validValues), std::string::npos) << c.definition << ":\n"
+                                                                         << built.messages;
     }
     // The ends of each range are accepted.
     const std::vector<std::string> accepted[] = {

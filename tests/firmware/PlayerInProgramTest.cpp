@@ -22,8 +22,8 @@ const std::string TestsDir = KELVANE_PLAYER_TESTS_DIR;
 constexpr int ResultAddress = 0x0100; // where the test programs leave a result byte
 
 // Builds a test program with the given settings and runs it, recording the given pins.
-SimulatorRun buildAndRun(const std::string& program, const std::vector<std::string>& definitions, double crystalHz,
-                         const std::vector<int>& pins, const std::string& cpu = "C52") {
+SimulatorRun buildAndRun(const std::string& program, const std::vector<std::string>& definitions,
+                         double crystalHz, const std::vector<int>& pins, const std::string& cpu = "C52") {
     ScratchFolder folder;
     std::vector<std::string> settings = definitions;
     settings.push_back("TONBREK_CRYSTAL_HZ=" + std::to_string(static_cast<long>(crystalHz)) + "UL");
@@ -54,10 +54,10 @@ TEST(PlayerInProgram, TheSerialPortKeepsItsBaudRate) {
     for (const UartCase& c : cases) {
         SCOPED_TRACE("baud rate from timer " + std::to_string(c.baudTimer) + ", tone on timer " +
                      std::to_string(c.toneTimer));
-        const SimulatorRun run =
-            buildAndRun("UartTest.c",
-                        {"BAUD_TIMER=" + std::to_string(c.baudTimer), "TONBREK_TONE_TIMER=" + std::to_string(c.toneTimer)},
-                        11059200, {0x90, 0x95});
+        const SimulatorRun run = buildAndRun("UartTest.c",
+                                             {"BAUD_TIMER=" + std::to_string(c.baudTimer),
+                                              "TONBREK_TONE_TIMER=" + std::to_string(c.toneTimer)},
+                                             11059200, {0x90, 0x95});
         ASSERT_TRUE(run.stoppedItself) << run.output;
         const std::vector<PinEdge>& sent = run.pins[0].edges;
         const std::vector<PinEdge>& beeper = run.pins[1].edges;
@@ -130,13 +130,14 @@ TEST(PlayerInProgram, ALoopRequestHoldsForOneStart) {
 TEST(PlayerInProgram, NotesLongerThanAHighPriorityInterruptKeepTheirPitch) {
     const PlayerSettings settings = PlayerSettings::fromHeader(readFile(KELVANE_TONBREK_HEADER));
     std::vector<NamedCall> calls;
-#define PLAY_CASE(tune, key, octave, speed) calls.push_back({#tune, {testTuneBytes(#tune), key, octave, speed}});
+#define PLAY_CASE(tune, key, octave, speed)                                                                  \
+    calls.push_back({#tune, {testTuneBytes(#tune), key, octave, speed}});
     PLAYER_CASES_LOAD(PLAY_CASE)
 #undef PLAY_CASE
     for (int toneTimer : {2, 1}) {
         SCOPED_TRACE("tone timer " + std::to_string(toneTimer));
-        const SimulatorRun run =
-            buildAndRun("LoadTest.c", {"TONBREK_TONE_TIMER=" + std::to_string(toneTimer)}, 24e6, {0x95, 0x92});
+        const SimulatorRun run = buildAndRun(
+            "LoadTest.c", {"TONBREK_TONE_TIMER=" + std::to_string(toneTimer)}, 24e6, {0x95, 0x92});
         ASSERT_TRUE(run.stoppedItself) << run.output;
         const std::vector<PinEdge>& load = run.pins[1].edges;
         ASSERT_GT(load.size(), 100u);
@@ -166,9 +167,10 @@ TEST(PlayerInProgram, NotesLongerThanAHighPriorityInterruptKeepTheirPitch) {
         EXPECT_GT(heldNotes, 15u);
         EXPECT_LE(held.pitch, 0.005) << held.pitchWhere;
         EXPECT_LE(held.timing, 0.01) << held.timingWhere;
-        std::printf("under load, tone timer %d: notes with half periods over %.0f us: worst pitch %.3f%%, worst "
-                    "sounding or silence %.3f%% of the value\n",
-                    toneTimer, 1.5 * longestLoad * 1e6, held.pitch * 100, held.timing * 100);
+        std::printf(
+            "under load, tone timer %d: notes with half periods over %.0f us: worst pitch %.3f%%, worst "
+            "sounding or silence %.3f%% of the value\n",
+            toneTimer, 1.5 * longestLoad * 1e6, held.pitch * 100, held.timing * 100);
     }
 }
 

@@ -35,7 +35,8 @@ struct Build {
 };
 
 #define TONBREK_SPEED_MAX preview::PlayOptions::MaxSpeed
-#define PLAY_CASE(tune, key, octave, speed) calls.push_back({#tune, {testTuneBytes(#tune), key, octave, speed}});
+#define PLAY_CASE(tune, key, octave, speed)                                                                  \
+    calls.push_back({#tune, {testTuneBytes(#tune), key, octave, speed}});
 #include "PlayerCases.h"
 
 Build defaultBuild() {
@@ -139,11 +140,8 @@ void checkAsRead(const Measurement& measured, std::size_t call, std::span<const 
 // left as it was found; prints the worst errors and returns those against the music.
 Worst checkBuild(const Build& build) {
     const PlayerSettings settings = PlayerSettings::fromHeader(readFile(KELVANE_TONBREK_HEADER));
-    const SimulatorRun run = simulate({build.firmware,
-                                       build.cpu,
-                                       build.crystalHz,
-                                       {build.beeperBit},
-                                       ChipMismatchesAddress});
+    const SimulatorRun run =
+        simulate({build.firmware, build.cpu, build.crystalHz, {build.beeperBit}, ChipMismatchesAddress});
     if (!run.stoppedItself) {
         ADD_FAILURE() << "Play did not return:\n" << run.output;
         return {1, 1, 1, "", ""};
@@ -216,8 +214,8 @@ struct MatrixPoint {
 
 std::string describe(const MatrixPoint& point) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.4f MHz, tone timer %d, %s model", point.crystalHz / 1e6, point.toneTimer,
-                  point.largeModel ? "large" : "small");
+    std::snprintf(text, sizeof text, "%.4f MHz, tone timer %d, %s model", point.crystalHz / 1e6,
+                  point.toneTimer, point.largeModel ? "large" : "small");
     return text;
 }
 
@@ -242,7 +240,8 @@ void checkMatrixPoint(const MatrixPoint& point, bool whole) {
     ASSERT_TRUE(built.linked) << built.messages;
     const Worst worst = checkBuild({built.ihx, point.toneTimer == 2 ? "C52" : "51",
                                     static_cast<double>(point.crystalHz), 0x95, matrixCalls(whole)});
-    std::printf("matrix: %s | %.3f%% | %.3f%%\n", describe(point).c_str(), worst.pitch * 100, worst.timing * 100);
+    std::printf("matrix: %s | %.3f%% | %.3f%%\n", describe(point).c_str(), worst.pitch * 100,
+                worst.timing * 100);
 }
 
 // Both ends of the crystal range and a baud-rate crystal, each tone timer and memory model at least once.

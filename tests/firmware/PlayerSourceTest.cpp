@@ -57,7 +57,8 @@ TEST(PlayerSource, ArrangedAsTheAboutBoxDescribesIt) {
         "void TonbrekStart(",
         "void Play(",
         "Appendix",
-        "#endif /* TONBREK_H */"};
+        "#endif /* TONBREK_H */",
+    };
     std::size_t at = 0;
     for (const std::string& landmark : landmarks) {
         const std::size_t found = header.find(landmark, at);
