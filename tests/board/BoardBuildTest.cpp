@@ -5,6 +5,7 @@
 #include "MidiBytes.h"
 #include "RepeatedText.h"
 #include "RunProgram.h"
+#include "ScratchFolder.h"
 
 #include "kelvane/board/BoardCatalog.h"
 #include "kelvane/board/DataFolder.h"
@@ -239,33 +240,19 @@ TEST(BoardBuild, AsksForTheDebianPackageOfAMissingCompilerOrSimulator) {
         << "a build without the proof needs no simulator";
 }
 
-// A folder of its own under the test's temporary folder, removed with what is in it.
-struct FreshFolder {
-    FreshFolder() {
-        path = ::testing::TempDir() + "kelvane-board-XXXXXX";
-        if (!mkdtemp(path.data()))
-            throw std::runtime_error("cannot make a folder");
-    }
-    FreshFolder(const FreshFolder&) = delete;
-    FreshFolder& operator=(const FreshFolder&) = delete;
-    ~FreshFolder() { std::filesystem::remove_all(path); }
-
-    std::string path;
-};
-
 TEST(BoardBuild, KeptSourcesBuildTheSameImageWithMake) {
     const FirmwareProgram program("kept", installedBoard("89c52-12m-p23"),
                                   {tuneOf("short.txt", ShortTune, 3, 1, 90)}, false);
     const BuildResult built = build(program, false);
     ASSERT_FALSE(built.failure) << built.failure->message;
-    const FreshFolder folder;
+    const testing::ScratchFolder folder;
     const auto sources = program.sources(DataFolder);
     for (const SourceFile& file : std::get<std::vector<SourceFile>>(sources))
-        testing::writeFile(folder.path + "/" + file.name, file.text);
-    const testing::ProgramRun make = testing::runProgram(KELVANE_MAKE, {"-C", folder.path});
+        testing::writeFile(folder.path() + "/" + file.name, file.text);
+    const testing::ProgramRun make = testing::runProgram(KELVANE_MAKE, {"-C", folder.path()});
     ASSERT_EQ(make.exitCode, 0) << make.out << make.err;
     const std::vector<testing::HexRecord> records =
-        testing::hexRecords(testing::readFile(folder.path + "/kept.hex"));
+        testing::hexRecords(testing::readFile(folder.path() + "/kept.hex"));
     const std::map<int, int> made = testing::hexBytes(records);
     EXPECT_EQ(static_cast<int>(made.size()), built.image->hex.usedBytes());
     for (const auto& [address, byte] : made)
@@ -273,10 +260,10 @@ TEST(BoardBuild, KeptSourcesBuildTheSameImageWithMake) {
 }
 
 TEST(BoardBuild, StopsTheSimulatorWhenCancelledAndLeavesNoFilesBehind) {
-    const FreshFolder temporary;
+    const testing::ScratchFolder temporary;
     const char* before = std::getenv("TMPDIR");
     const std::string kept = before ? before : "";
-    setenv("TMPDIR", temporary.path.c_str(), 1);
+    setenv("TMPDIR", temporary.path().c_str(), 1);
     // Two tigers at speed 30: two minutes of sound.
     const FirmwareProgram program(
         "slow", installedBoard("89c52-12m-p15"),
@@ -299,7 +286,7 @@ TEST(BoardBuild, StopsTheSimulatorWhenCancelledAndLeavesNoFilesBehind) {
     ASSERT_TRUE(built.failure);
     EXPECT_EQ(built.failure->kind, BuildFailure::Kind::Cancelled);
     EXPECT_LT(seconds, 10) << "the simulation went on after the cancel";
-    EXPECT_TRUE(std::filesystem::is_empty(temporary.path)) << "a temporary folder was left behind";
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "a temporary folder was left behind";
 }
 
 } // namespace
