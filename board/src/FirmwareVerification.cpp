@@ -82,6 +82,7 @@ Verification verifyFirmware(const std::string& s51, const std::string& imagePath
 
     Verification verification;
     verification.finished = run.stoppedItself;
+    verification.pin = run.pins[0];
     if (!run.stoppedItself) {
         verification.faults.push_back(
             std::string(program.loops() ? "the tunes had not begun again" : "the tunes had not ended") +

@@ -166,6 +166,57 @@ TEST(BoardBuild, WaitsOutRestsBeforeAndBetweenTunes) {
     EXPECT_NEAR(notes[1].begin - notes[0].begin, 0.05 + 0.05 + 0.025 + 2e-3, 2e-3);
 }
 
+// A beeper behind an inverting transistor rests low. With either tone timer the pin goes low as the
+// program starts and holds low whenever nothing sounds: every stretch it holds still for longer than
+// the lowest note's half period is low, before the first note, in each note's silence with the rests
+// after it, between the tunes and after the last. The notes are proven as on any board.
+TEST(BoardBuild, ABeeperRestingLowHoldsLowWheneverNothingSounds) {
+    const BoardCatalog catalog = installedCatalog();
+    BoardSettings restingLow;
+    restingLow.beeperIdle = 0;
+    // C4 and G4 eighths with an eighth rest between; then a sixteenth rest and C5 for a sixteenth, at
+    // 600 quarter notes a minute. Every note is ordinary, so a silence follows each.
+    const std::vector<ProgramTune> tunes = {tuneOf("first.txt", " 1_, r_, 5_,", 0, 2, 600),
+                                            tuneOf("second.txt", " r__, .1__,", 0, 2, 600)};
+    const std::vector<WrittenNote> written = {{60, 1.0}, {67, 0.5}, {72, 0.25}};
+    const double longestHalfPeriod = 1 / (2 * equalTempered(60));
+    const double shortestSilence = 0.25 * 0.1 / 8; // of the sixteenth
+    ASSERT_LT(longestHalfPeriod, shortestSilence);
+    for (const char* id : {"89c52-12m-p15", "89c51-12m-p15"}) {
+        SCOPED_TRACE(id);
+        const Board board = std::get<Board>(catalog.resolve(*catalog.preset(id), restingLow));
+        const BuildResult built = build(FirmwareProgram("low", board, tunes, false));
+        ASSERT_FALSE(built.failure) << built.failure->message;
+        const Verification& proof = *built.verification;
+        for (const std::string& problem : proof.problems())
+            ADD_FAILURE() << problem;
+        EXPECT_TRUE(proof.proven());
+        ASSERT_EQ(proof.notes.size(), written.size());
+        expectPlayedAsWritten({proof.notes.begin(), proof.notes.begin() + 2},
+                              {written.begin(), written.begin() + 2}, 600);
+        EXPECT_NEAR(proof.notes[2].frequencyHz, equalTempered(72), equalTempered(72) * 0.005);
+
+        const PinTrace& pin = proof.pin;
+        ASSERT_GE(pin.edges.size(), 2u);
+        EXPECT_TRUE(pin.initialLevel) << "every port pin is high after a reset";
+        EXPECT_FALSE(pin.edges[0].level);
+        EXPECT_LT(pin.edges[0].seconds, 20e-6) << "the pin went low that late after the reset";
+        EXPECT_EQ(pin.edges[1].seconds, proof.notes.front().begin) << "the pin moved before the first note";
+        // From the first note on, the stretches the pin holds still for longer than any half period of
+        // the tunes, with the level it holds: one after each note, the last until the end.
+        std::vector<std::pair<double, bool>> stillStretches;
+        for (std::size_t i = 1; i < pin.edges.size(); ++i) {
+            const double until = i + 1 < pin.edges.size() ? pin.edges[i + 1].seconds : pin.endSeconds;
+            if (until - pin.edges[i].seconds > longestHalfPeriod * 1.2)
+                stillStretches.emplace_back(pin.edges[i].seconds, pin.edges[i].level);
+        }
+        ASSERT_EQ(stillStretches.size(), written.size());
+        for (const auto& [from, level] : stillStretches)
+            EXPECT_FALSE(level) << "the pin rests high from " << from << " s";
+        EXPECT_FALSE(pin.edges.back().level) << "the pin is left high";
+    }
+}
+
 TEST(BoardBuild, PlaysAMidiSongAtItsOwnPitchAndTempo) {
     // G4 A4 B4 G4 D5 as quarter notes at 150 quarter notes a minute, in one track.
     testing::MidiBytes midi;

@@ -22,6 +22,7 @@ struct Verification {
     std::vector<std::string> faults; // notes not played as written, the pin moving when it should rest
     Worst worst;                     // against music, over every sounding note
     std::vector<MeasuredNote> notes; // as the pin shows them, in the order they played
+    PinTrace pin;                    // the beeper pin as the simulator recorded it
 
     bool proven() const;
     // "pitch within 0.36%, lengths within 0.20%"
