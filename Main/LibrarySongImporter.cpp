@@ -15,18 +15,20 @@ ImportedTune toTune(const kelvane::ImportedSong& song) {
 
 ImportFailure toFailure(const kelvane::ImportError& error) {
     using Kind = kelvane::ImportError::Kind;
-    const ImportFailure::Kind kind = error.kind == Kind::NotASong ? ImportFailure::Kind::NotASong
-                                     : error.kind == Kind::NothingImportable
+    const ImportFailure::Kind kind = error.kind() == Kind::NotASong ? ImportFailure::Kind::NotASong
+                                     : error.kind() == Kind::NothingImportable
                                          ? ImportFailure::Kind::NothingImportable
                                          : ImportFailure::Kind::Unreadable;
-    return {kind, QString::fromStdString(error.message)};
+    return {kind, QString::fromStdString(kelvane::englishSentence(error))};
 }
 
 } // namespace
 
 SongImporter librarySongImporter() {
     return [](const QString& path) -> std::variant<ImportedTune, ImportFailure> {
-        auto result = kelvane::importSongFile(QFile::encodeName(path).toStdString());
+        // A named pipe or a device is refused rather than waited on: the window must never block.
+        auto result = kelvane::importSongFile(QFile::encodeName(path).toStdString(), std::nullopt,
+                                              kelvane::RepeatReading::Played, kelvane::SpecialFiles::Refuse);
         if (const auto* song = std::get_if<kelvane::ImportedSong>(&result))
             return toTune(*song);
         return toFailure(std::get<kelvane::ImportError>(result));

@@ -7,6 +7,12 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace {
 
 QString displayName(const QString& path) { return QFileInfo(path).fileName(); }
@@ -24,10 +30,24 @@ bool writeAll(QSaveFile& file, const QByteArray& bytes) {
 
 } // namespace
 
+// Opened without waiting and kept only when it is a regular file: a named pipe without a writer, or a
+// terminal, would hold the window before it could even paint.
 std::variant<QString, TuneFile::Error> TuneFile::read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return Error{QStringLiteral("无法打开文件“%1”：%2").arg(displayName(path), qt_error_string(errno))};
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return Error{QStringLiteral("无法打开文件“%1”：%2").arg(displayName(path), file.errorString())};
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return Error{QStringLiteral("“%1”不是普通文件（而是文件夹、命名管道或设备），无法打开。")
+                         .arg(displayName(path))};
+    // Reads of a regular file may wait for the disk.
+    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        return Error{QStringLiteral("无法读取文件“%1”：%2").arg(displayName(path), qt_error_string(errno))};
     // Read one byte past the limit, so that a file growing meanwhile is caught as well.
     const QByteArray bytes = file.read(MaxBytes + 1);
     if (file.error() != QFileDevice::NoError)
