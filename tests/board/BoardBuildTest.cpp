@@ -257,7 +257,7 @@ TEST(BoardBuild, RefusesATuneTooLargeForThe2051NamingTheNotesThatMustGo) {
     std::smatch figures;
     ASSERT_TRUE(std::regex_search(
         message, figures,
-        std::regex(R"(code (\d+) bytes.*: (\d+) bytes too many; (\d+) of the (\d+) notes must go)")))
+        std::regex(R"(code (\d+) bytes.*: (\d+) bytes? too many; (\d+) of the (\d+) notes must go)")))
         << message;
     EXPECT_EQ(std::stoi(figures[1]) - 2048, std::stoi(figures[2]));
     EXPECT_EQ(std::stoi(figures[4]), notes);
@@ -339,6 +339,17 @@ TEST(BoardBuild, StopsTheSimulatorWhenCancelledAndLeavesNoFilesBehind) {
     EXPECT_EQ(built.failure->kind, BuildFailure::Kind::Cancelled);
     EXPECT_LT(seconds, 10) << "the simulation went on after the cancel";
     EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "a temporary folder was left behind";
+}
+
+// A figure the proof states as a bound: rounded up to what two decimals show, and never 0.00%.
+TEST(ProofFigures, AreBoundsThatTwoDecimalsCanShow) {
+    const struct {
+        double share;
+        const char* shown;
+    } cases[] = {{0, "0.01%"}, {0.0000003, "0.01%"}, {0.0001, "0.01%"}, {0.00011, "0.02%"},
+                 {0.0035, "0.35%"}, {0.003501, "0.36%"}, {0.005, "0.50%"}, {0.0123, "1.23%"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(percentBound(c.share), c.shown) << c.share;
 }
 
 } // namespace

@@ -31,6 +31,10 @@ struct Verification {
     std::vector<std::string> problems() const;
 };
 
+// The share as a percentage for "within": two decimals rounded up, and never "0.00%", which would
+// promise more than a recording of whole machine cycles resolves.
+std::string percentBound(double share);
+
 // Runs the image (an Intel HEX file) of the program in s51 until its tunes have played once, and
 // measures the beeper pin. The player's settings come from its header.
 Verification verifyFirmware(const std::string& s51, const std::string& imagePath, const FirmwareImage& image,
