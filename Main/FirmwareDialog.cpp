@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 
 using namespace kelvane::board;
 
@@ -18,11 +19,29 @@ const QString DefaultImageName = QStringLiteral("乐谱.hex");
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-QString percent(double share) { return QString::number(share * 100, 'f', 2) + u'%'; }
-
 QString proofFigures(const Verification& proof) {
     return QStringLiteral("音高误差不超过 %1，时值误差不超过 %2")
-        .arg(percent(proof.worst.pitch), percent(proof.worst.timing));
+        .arg(text(percentBound(proof.worst.pitch)), text(percentBound(proof.worst.timing)));
+}
+
+// What the simulator found wrong, a line each, from the proof's values; the notes' own English
+// descriptions stay with the command line.
+QString proofProblems(const Verification& proof) {
+    QStringList lines;
+    if (!proof.finished)
+        lines << QStringLiteral("程序没有在乐曲应有的时间内奏完。");
+    else if (proof.notes.empty() && proof.faults.empty())
+        lines << QStringLiteral("没有奏出任何音符。");
+    if (proof.worst.pitch > Verification::PitchLimit)
+        lines << QStringLiteral("有音符的音高误差达 %1，超过了 %2。")
+                     .arg(text(percentBound(proof.worst.pitch)), text(percentBound(Verification::PitchLimit)));
+    if (proof.worst.timing > Verification::LengthLimit)
+        lines << QStringLiteral("有音符的时值误差达 %1，超过了 %2。")
+                     .arg(text(percentBound(proof.worst.timing)), text(percentBound(Verification::LengthLimit)));
+    if (proof.finished && !proof.faults.empty())
+        lines << QStringLiteral("有 %1 处演奏与乐谱不符：音符缺失或多出，或蜂鸣器引脚在休止和曲终时没有静止。")
+                     .arg(proof.faults.size());
+    return lines.join(u'\n');
 }
 
 QString sizeText(const ChipFit& fit, const Board& board) {
@@ -140,7 +159,9 @@ void FirmwareDialog::loadBoards() {
     for (const BoardPreset& preset : catalog_->presets()) {
         if (!catalog_->isComplete(preset))
             continue;
-        auto* item = new QListWidgetItem(text(preset.id + "   " + preset.description), BoardList);
+        const std::string& description =
+            preset.chineseDescription.empty() ? preset.description : preset.chineseDescription;
+        auto* item = new QListWidgetItem(text(preset.id + "   " + description), BoardList);
         item->setData(Qt::UserRole, text(preset.id));
     }
     BoardList->setCurrentRow(0);
@@ -221,10 +242,8 @@ void FirmwareDialog::buildFinished() {
     else if (built.failure)
         shown = failureText(*built.failure);
     else if (built.verification && !built.verification->proven()) {
-        shown = QStringLiteral("未写入：模拟器验证未通过（%1）。\n%2")
-                    .arg(proofFigures(*built.verification), sizeText(*built.fit, board));
-        for (const std::string& problem : built.verification->problems())
-            shown += u'\n' + text(problem);
+        shown = QStringLiteral("未写入：模拟器验证未通过。\n%1\n%2")
+                    .arg(proofProblems(*built.verification), sizeText(*built.fit, board));
     } else {
         shown = writeImage(built);
     }

@@ -14,8 +14,11 @@
  ***************************************************************************/
 
 /*
- * Include this header once per program, in the file that holds main:
- * SDCC places the interrupt vectors in that file only.
+ * Include this header in every file that calls the player, and in the file
+ * that holds main (SDCC places the interrupt vectors there). One file, and
+ * only one, defines TONBREK_IMPLEMENTATION before the #include: it holds the
+ * player itself. The player is written for SDCC (sdcc -mmcs51), in any of
+ * its memory models.
  *
  * Storage format of a tune
  * ------------------------
@@ -38,7 +41,9 @@
  *  The first pitch of 0 ends the tune. Bytes outside this format play
  *  safely: a degree of 8 or 9 or a register outside 1..3 is a rest, an
  *  exponent of 7..9 a sixty-fourth, an articulation of 3..9 ordinary, and
- *  a sharp or dotted digit of 2 counts as 1.
+ *  a sharp or dotted digit of 2 counts as 1. Kelvane prints arrays in
+ *  Keil's spelling, unsigned char code: under SDCC, #define code __code
+ *  before them.
  *
  * Calling the player
  * ------------------
@@ -51,41 +56,63 @@
  *  Play returns when the tune has ended. To play in the background:
  *	TonbrekStart(tune, key, octave, speed);	returns at once
  *	TonbrekBusy()	non-zero while a tune plays
- *	TonbrekStop();	silences it at once
- *	TonbrekLoop(1);	before TonbrekStart: repeat until stopped
+ *	TonbrekStop();	silences it at once, from main or from an interrupt
+ *			routine of either priority
+ *	TonbrekLoop(1);	just before TonbrekStart: that tune repeats until
+ *			stopped. The request holds for the next start only;
+ *			TonbrekStop and Play drop it.
+ *  Start tunes from one place, main or one interrupt routine. Where the file
+ *  that holds main lacks this header, and so its interrupt vectors, a tune
+ *  does not start and Play returns at once.
+ *  Every part of every note, sixty-fourths included, starts and ends within
+ *  a few machine cycles of its time at any speed and crystal; every pitch is
+ *  the nearest whole number of machine cycles a period, within 0.36% of equal
+ *  temperament from 6 to 24 MHz.
  *
- *  While playing it uses timer 0 (lengths, low priority), the tone timer
- *  (high priority), their interrupts, EA, TMOD's halves of the two timers
- *  and, for timer 2, T2CON and RCAP2. When the tune ends or is stopped
- *  their modes, run, enable and priority bits are as it found them and the
- *  beeper pin is high. Other interrupt routines delay the lengths: keep
- *  them short.
+ * What a tune borrows
+ * -------------------
+ *	timer 0		the lengths; its interrupt at low priority
+ *	tone timer	the pitch; its interrupt at high priority
+ *	EA		set: the tune plays from interrupts. Play gives back
+ *			what it found; TonbrekStart leaves it set.
+ *	beeper pin	rests at TONBREK_BEEPER_IDLE; the tone toggles it
+ *  When the tune ends or is stopped, the two timers' registers (TMOD's
+ *  halves, TH0 TL0, TH1 TL1 or TH2 TL2 RCAP2H RCAP2L T2CON T2MOD), their run
+ *  and overflow flags, and their enable and priority bits are as found.
+ *  The program's own interrupt routines delay the start or end of a note
+ *  that falls while they run, by as long as they run; the next keeps its
+ *  time. One of high priority holds the tone back too: notes whose half
+ *  period is shorter than the routine lose toggles while it runs (a 200 us
+ *  routine: notes above about 2.5 kHz). The player's interrupt that starts a
+ *  note runs for up to about 600 machine cycles at low priority.
+ *
+ *  The serial port while a tune plays, by what makes its baud rate:
+ *	baud rate from	tone timer 2		tone timer 1
+ *	timer 1		keeps working		stops; restored after
+ *	timer 2		stops; restored after	keeps working
+ *	modes 0 and 2	keep working		keep working
  *
  *  Settings, each defined before the #include or left to its default:
  *	TONBREK_CRYSTAL_HZ	6000000..24000000, 12 clocks a machine cycle
  *	TONBREK_BEEPER_PORT	0x80 P0, 0x90 P1, 0xA0 P2 or 0xB0 P3
  *	TONBREK_BEEPER_BIT	0..7, the pin in that port
+ *	TONBREK_BEEPER_IDLE	1, or 0 for a beeper driven through an inverting
+ *				transistor: the level the pin rests at
  *	TONBREK_TONE_TIMER	2, or 1 for chips with only timers 0 and 1
  */
 
 #ifndef TONBREK_H
 #define TONBREK_H
 
-/* The common 8051 C dialect; SDCC spells its keywords with underscores. A host
-   compiler that models the player defines TONBREK_TABLES_ONLY and reads only the
-   settings and tables. */
+/* The 8051 register header. A host compiler that models the player defines
+   TONBREK_TABLES_ONLY and reads only the settings and tables. */
 #if defined(TONBREK_TABLES_ONLY)
-#define code		const
-#define TONBREK_SBIT(name, port, pin)	extern unsigned char name
-#elif defined(__SDCC)
+#define TONBREK_CODE		const
+#elif defined(__SDCC_mcs51)
 #include <8052.h>
-#define code		__code
-#define interrupt	__interrupt
-#define bit		__bit
-#define TONBREK_SBIT(name, port, pin)	__sbit __at ((port) + (pin)) name
+#define TONBREK_CODE		__code
 #else
-#include <reg52.h>
-#define TONBREK_SBIT(name, port, pin)	sbit name = (port) ^ (pin)
+#error "Tonbrek.h is written for SDCC's 8051 target: sdcc -mmcs51"
 #endif
 
 /* Settings */
@@ -99,120 +126,243 @@
 #ifndef TONBREK_BEEPER_BIT
 #define TONBREK_BEEPER_BIT	5
 #endif
+#ifndef TONBREK_BEEPER_IDLE
+#define TONBREK_BEEPER_IDLE	1		/* the level the pin rests at */
+#endif
 #ifndef TONBREK_TONE_TIMER
 #define TONBREK_TONE_TIMER	2
 #endif
-TONBREK_SBIT(TONBREK_BEEPER, TONBREK_BEEPER_PORT, TONBREK_BEEPER_BIT);
 #define TONBREK_SPEED_MAX	1200
 
 #if TONBREK_CRYSTAL_HZ < 6000000 || TONBREK_CRYSTAL_HZ > 24000000
-#error "TONBREK_CRYSTAL_HZ must lie between 6000000 and 24000000"
+#error "TONBREK_CRYSTAL_HZ must lie between 6000000 and 24000000 (hertz)"
 #endif
-/* Everything is timed in machine cycles of the crystal; no part of a note is
-   shorter than the interrupt that sets it up. */
-#define TONBREK_SHORTEST	768
+#if TONBREK_BEEPER_PORT != 0x80 && TONBREK_BEEPER_PORT != 0x90 && TONBREK_BEEPER_PORT != 0xA0 && TONBREK_BEEPER_PORT != 0xB0
+#error "TONBREK_BEEPER_PORT must be 0x80 (P0), 0x90 (P1), 0xA0 (P2) or 0xB0 (P3)"
+#endif
+#if TONBREK_BEEPER_BIT < 0 || TONBREK_BEEPER_BIT > 7
+#error "TONBREK_BEEPER_BIT must be 0 to 7"
+#endif
+#if TONBREK_BEEPER_IDLE != 0 && TONBREK_BEEPER_IDLE != 1
+#error "TONBREK_BEEPER_IDLE must be 1 (the pin rests high) or 0 (it rests low)"
+#endif
+#if TONBREK_TONE_TIMER != 1 && TONBREK_TONE_TIMER != 2
+#error "TONBREK_TONE_TIMER must be 2 (an 8052's timer 2) or 1"
+#endif
+
+/* Everything is timed in machine cycles of the crystal. The shortest parts
+   of a note, at the top speed, outlast the interrupts that begin them: the
+   silent eighth of a sixty-fourth the one that ends a sound (under 150
+   cycles), the sounding half of a staccato one the one that starts a note
+   (under 700 cycles, its tone's interrupts included). */
 #define TONBREK_WHOLE_CYCLES(crystal, speed)	((unsigned long)(crystal) / 12 * 240 / (speed))
-/* Half a period of a tone two octaves below the middle one, in quarter cycles */
-#define TONBREK_HALF_QUARTERS(crystal, hz)	(((unsigned long)(crystal) * 2 + 3 * (hz) / 2) / (3 * (hz)))
-#define TONBREK_HALF_OF(hz)	TONBREK_HALF_QUARTERS(TONBREK_CRYSTAL_HZ, hz),
+#if TONBREK_CRYSTAL_HZ / 12 * 240 / TONBREK_SPEED_MAX / 64 / 8 < 150 || \
+	TONBREK_CRYSTAL_HZ / 12 * 240 / TONBREK_SPEED_MAX / 64 / 2 < 700
+#error "TONBREK_CRYSTAL_HZ is too slow to time a sixty-fourth at TONBREK_SPEED_MAX"
+#endif
+
+/* The player, declared for every file that includes this header */
+#ifndef TONBREK_TABLES_ONLY
+#if TONBREK_TONE_TIMER == 2
+#define TONBREK_TONE_VECTOR	5
+#else
+#define TONBREK_TONE_VECTOR	3
+#endif
+void Play(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant;
+void TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant;
+unsigned char TonbrekBusy(void);
+void TonbrekStop(void);
+void TonbrekLoop(unsigned char on);
+void TonbrekPhaseInterrupt(void) __interrupt(1) __naked;
+void TonbrekToneInterrupt(void) __interrupt(TONBREK_TONE_VECTOR) __naked;
+#endif
+
+#if defined(TONBREK_IMPLEMENTATION) || defined(TONBREK_TABLES_ONLY)
+
+/* Period of a tone two octaves below the middle one, in half cycles */
+#define TONBREK_PERIOD_HALVES(crystal, hz)	(((unsigned long)(crystal) * 2 + 3 * (hz) / 2) / (3 * (hz)))
+#define TONBREK_PERIOD_OF(hz)	TONBREK_PERIOD_HALVES(TONBREK_CRYSTAL_HZ, hz),
 
 /* Frequencies in hertz of the twelve semitones of the middle octave */
 #define TONBREK_SEMITONE_HZ(X)					\
 	X(262)	X(277)	X(294)	X(311)	X(330)	X(349)	/* C  C# D  D# E  F  */ \
 	X(370)	X(392)	X(415)	X(440)	X(466)	X(494)	/* F# G  G# A  A# B  */
-unsigned int code TonbrekSemitoneHalf[12] = { TONBREK_SEMITONE_HZ(TONBREK_HALF_OF) };
+unsigned int TONBREK_CODE TonbrekSemitonePeriod[12] = { TONBREK_SEMITONE_HZ(TONBREK_PERIOD_OF) };
 
 /* Position of the degrees 1..7 among the twelve semitones */
-unsigned char code TonbrekDegreeSemitone[7] = { 0, 2, 4, 5, 7, 9, 11 };
+unsigned char TONBREK_CODE TonbrekDegreeSemitone[7] = { 0, 2, 4, 5, 7, 9, 11 };
 
 /* Note value by exponent digit: a whole note divided by 1, 2, 4 ... 64, as a shift */
-unsigned char code TonbrekNoteShift[10] = { 0, 1, 2, 3, 4, 5, 6, 6, 6, 6 };
+unsigned char TONBREK_CODE TonbrekNoteShift[10] = { 0, 1, 2, 3, 4, 5, 6, 6, 6, 6 };
 
 #ifndef TONBREK_TABLES_ONLY
 
-/* The two timers' reload values */
-unsigned int TonbrekPhaseWraps;		/* timer 0: 32768-cycle wraps left in this phase */
-unsigned int TonbrekToneReload;		/* tone timer: the next note's half period */
+__sbit __at (TONBREK_BEEPER_PORT + TONBREK_BEEPER_BIT) TonbrekBeeper;
+__sfr __at (0xC9) TonbrekT2mod;		/* timer 2's mode on chips that have it */
 
-/* The tune, the state of its note, and the chip as the player found it */
-unsigned char code *TonbrekTune;
-unsigned char code *TonbrekNext;	/* the note after the one playing */
-unsigned char TonbrekTranspose;		/* semitones above the lowest octave */
-unsigned char TonbrekLength;		/* the playing note's length code */
-unsigned long TonbrekWhole;		/* a whole note in machine cycles */
-volatile bit TonbrekPlaying;
-bit TonbrekLooping, TonbrekSounding, TonbrekNoteEnds, TonbrekAtEnd, TonbrekRest;
-bit TonbrekFoundEa, TonbrekFoundEt0, TonbrekFoundEtone, TonbrekFoundPt0, TonbrekFoundPtone;
-bit TonbrekFoundTr0;
-unsigned char TonbrekFoundTmod;
+/* The two timers' reload values. Timer 0 times a part of a note as a first
+   stretch and then whole 32768-cycle wraps; it adds the negated first stretch
+   to its count since the overflow, standing still for TONBREK_PHASE_HELD
+   cycles while it does (the instructions of TonbrekCommit). Everything the
+   interrupts share lies in internal RAM. */
+#define TONBREK_PHASE_HELD	9
+__data unsigned int TonbrekPhaseReload;		/* timer 0: the part now timed, or the silence to come */
+__data unsigned int TonbrekPhaseWraps;		/* wraps left in this part */
+__data unsigned int TonbrekSilenceWraps;	/* wraps of the silence to come */
+__data unsigned int TonbrekToneNext;		/* tone timer: the next note's long half, negated */
+#if TONBREK_TONE_TIMER == 1
+#define TONBREK_TONE_HELD	10		/* cycles timer 1 stands still in a 16-bit reload: its instructions */
+__data unsigned int TonbrekToneReload;		/* what each half period adds to timer 1 */
+#endif
+
+/* The tune, and the note that starts next */
+unsigned char TONBREK_CODE * __data TonbrekTune;
+unsigned char TONBREK_CODE * __data TonbrekNext;
+__data unsigned char TonbrekTranspose;		/* semitones above the lowest octave */
+__data unsigned long TonbrekWhole;		/* a whole note in machine cycles */
+volatile __bit TonbrekPlaying;
+__bit TonbrekLoopAsked, TonbrekLooping;
+__bit TonbrekSilenceAhead;	/* the sound now playing ends before the note does */
+__bit TonbrekSounds;		/* the part that begins next sounds */
+__bit TonbrekReadLater;		/* the next note is read when the silence begins */
+__bit TonbrekSilenceBegan;	/* the part that began is a staccato silence */
+__bit TonbrekAtEnd, TonbrekRest, TonbrekNextOdd;	/* the next note */
+__bit TonbrekToneOdd;		/* the period is odd: its halves alternate */
+
+/* The chip as the player found it */
+__data unsigned char TonbrekFoundTmod, TonbrekFoundTh0, TonbrekFoundTl0;
+__bit TonbrekFoundEa, TonbrekFoundTr0, TonbrekFoundTf0, TonbrekFoundEt0, TonbrekFoundPt0;
+__bit TonbrekFoundEtone, TonbrekFoundPtone;
 
 #define TONBREK_TEN	((unsigned char)10)	/* so digits take the 8051's own division */
+#if TONBREK_BEEPER_IDLE		/* in assembly, by the pin's idle level */
+#define TONBREK_JB_IDLE	jb
+#define TONBREK_SET_IDLE	setb
+#else
+#define TONBREK_JB_IDLE	jnb
+#define TONBREK_SET_IDLE	clr
+#endif
 #if TONBREK_TONE_TIMER == 2
-#define TONBREK_TONE_VECTOR	5
 #define TONBREK_TONE_RUN	TR2
-#define TONBREK_TONE_FLAG	TF2
+#define TONBREK_TONE_RUN_ASM	_TR2
 #define TONBREK_TONE_ENABLE	ET2
 #define TONBREK_TONE_PRIORITY	PT2
 #define TONBREK_TMOD_BITS	0x0F		/* timer 0's half */
-unsigned char TonbrekFoundT2con;
+__data unsigned char TonbrekFoundT2con, TonbrekFoundT2mod;
+__data unsigned char TonbrekFoundRcap2h, TonbrekFoundRcap2l, TonbrekFoundTh2, TonbrekFoundTl2;
 #else
-#define TONBREK_TONE_VECTOR	3
 #define TONBREK_TONE_RUN	TR1
-#define TONBREK_TONE_FLAG	TF1
+#define TONBREK_TONE_RUN_ASM	_TR1
 #define TONBREK_TONE_ENABLE	ET1
 #define TONBREK_TONE_PRIORITY	PT1
 #define TONBREK_TMOD_BITS	0xFF
-unsigned char TonbrekToneCount, TonbrekTonePrescale;	/* timer 1 overflows a half period */
-bit TonbrekFoundTr1;
+__data unsigned char TonbrekFoundTh1, TonbrekFoundTl1;
+__bit TonbrekFoundTr1, TonbrekFoundTf1;
+__bit TonbrekToneWide;		/* a half period over 256 cycles: 16-bit reloads */
 #endif
-#define TONBREK_TIMER_HELD	25		/* cycles timer 0 stands still while it is set */
 
-/* Timer 0 counts lengths in 16 bits; timer 2 reloads 16 bits itself, timer 1 8 bits. */
-void TonbrekTimerInit(void)
+/* Timer 0 counts lengths in 16 bits, timer 2 reloads 16 bits itself; timer 1
+   reloads 8 bits itself or, for longer half periods, 16 bits from its
+   interrupt. */
+static void TonbrekTimerInit(void) __critical
 {
 	TonbrekFoundTmod = TMOD;
-	TonbrekFoundEa = EA;
-	TonbrekFoundEt0 = ET0;
-	TonbrekFoundEtone = TONBREK_TONE_ENABLE;
-	TonbrekFoundPt0 = PT0;
-	TonbrekFoundPtone = TONBREK_TONE_PRIORITY;
+	TonbrekFoundTh0 = TH0;
+	TonbrekFoundTl0 = TL0;
 	TonbrekFoundTr0 = TR0;
+	TonbrekFoundTf0 = TF0;
+	TonbrekFoundEt0 = ET0;
+	TonbrekFoundPt0 = PT0;
+	TonbrekFoundEtone = TONBREK_TONE_ENABLE;
+	TonbrekFoundPtone = TONBREK_TONE_PRIORITY;
 	TR0 = 0;
 #if TONBREK_TONE_TIMER == 2
 	TonbrekFoundT2con = T2CON;
+	TonbrekFoundT2mod = TonbrekT2mod;
+	TonbrekFoundRcap2h = RCAP2H;
+	TonbrekFoundRcap2l = RCAP2L;
+	TonbrekFoundTh2 = TH2;
+	TonbrekFoundTl2 = TL2;
 	T2CON = 0x00;
+	TonbrekT2mod = 0x00;
 	TMOD = (TMOD & 0xF0) | 0x01;
 #else
 	TonbrekFoundTr1 = TR1;
+	TonbrekFoundTf1 = TF1;
+	TonbrekFoundTh1 = TH1;
+	TonbrekFoundTl1 = TL1;
 	TR1 = 0;
+	TF1 = 0;
 	TMOD = 0x21;
 #endif
 	TH0 = 0xFF;			/* the first note starts at once */
 	TL0 = 0xFF;
 	TF0 = 0;
-	TONBREK_TONE_FLAG = 0;
-	TonbrekPhaseWraps = 0;
 	PT0 = 0;
-	TONBREK_TONE_PRIORITY = 1;	/* the tone never waits: a steady pitch */
+	TONBREK_TONE_PRIORITY = 1;	/* the tone never waits for the lengths */
 	ET0 = 1;
 	TONBREK_TONE_ENABLE = 1;
-	EA = 1;
+	TonbrekPlaying = 1;
 	TR0 = 1;
 }
 
-/* Tone: toggles the beeper every half period */
-void TonbrekToneInterrupt(void) interrupt TONBREK_TONE_VECTOR
-{
+/* Tone: toggles the beeper every half period. The halves of an odd period
+   under 512 cycles alternate, the long one first: the reload for the half
+   after next changes by one cycle at each toggle. Timer 1 counts such short
+   halves in 8 bits and reloads itself; longer ones, two equal halves, it
+   counts in 16 bits from the overflow, the interrupt adding the next. */
 #if TONBREK_TONE_TIMER == 2
-	TF2 = 0;
-	TONBREK_BEEPER = !TONBREK_BEEPER;
-#else
-	if (--TonbrekToneCount == 0) {
-		TonbrekToneCount = TonbrekTonePrescale;
-		TONBREK_BEEPER = !TONBREK_BEEPER;
-	}
-#endif
+void TonbrekToneInterrupt(void) __interrupt(5) __naked
+{
+	__asm
+	clr	_TF2
+	cpl	_TonbrekBeeper
+	jnb	_TonbrekToneOdd, 00001$
+	TONBREK_JB_IDLE	_TonbrekBeeper, 00002$
+	inc	_RCAP2L
+	reti
+00002$:
+	dec	_RCAP2L
+00001$:
+	reti
+	__endasm;
 }
+#else
+void TonbrekToneInterrupt(void) __interrupt(3) __naked
+{
+	__asm
+	jb	_TonbrekToneWide, 00003$
+	cpl	_TonbrekBeeper
+	jnb	_TonbrekToneOdd, 00001$
+	TONBREK_JB_IDLE	_TonbrekBeeper, 00002$
+	inc	_TH1
+	reti
+00002$:
+	dec	_TH1
+00001$:
+	reti
+00003$:
+	push	acc
+	push	psw
+	clr	_TR1
+	cpl	_TonbrekBeeper
+	mov	a, _TL1
+	add	a, _TonbrekToneReload
+	mov	_TL1, a
+	mov	a, _TH1
+	addc	a, (_TonbrekToneReload + 1)
+	mov	_TH1, a
+	jnc	00004$
+	mov	_TL1, #0xFF
+	mov	_TH1, #0xFF
+00004$:
+	setb	_TR1
+	pop	psw
+	pop	acc
+	reti
+	__endasm;
+}
+#endif
 
 unsigned char TonbrekBusy(void)
 {
@@ -221,185 +371,536 @@ unsigned char TonbrekBusy(void)
 
 void TonbrekLoop(unsigned char on)
 {
-	TonbrekLooping = on;
+	TonbrekLoopAsked = on;
 }
 
-/* Silences the beeper and gives back the timers and interrupts as they were found. */
+/* Silences the beeper and gives back the timers and interrupt bits as they
+   were found; from any context, at any moment. */
+static void TonbrekHalt(void)
+{
+	__critical {
+		if (TonbrekPlaying) {
+			TonbrekPlaying = 0;
+			ET0 = 0;
+			TONBREK_TONE_ENABLE = 0;
+			TR0 = 0;
+			TONBREK_TONE_RUN = 0;
+			TonbrekBeeper = TONBREK_BEEPER_IDLE;
+			TMOD = (TMOD & ~TONBREK_TMOD_BITS) | (TonbrekFoundTmod & TONBREK_TMOD_BITS);
+			TH0 = TonbrekFoundTh0;
+			TL0 = TonbrekFoundTl0;
+			TF0 = TonbrekFoundTf0;
+			TR0 = TonbrekFoundTr0;
+#if TONBREK_TONE_TIMER == 2
+			TH2 = TonbrekFoundTh2;
+			TL2 = TonbrekFoundTl2;
+			RCAP2H = TonbrekFoundRcap2h;
+			RCAP2L = TonbrekFoundRcap2l;
+			TonbrekT2mod = TonbrekFoundT2mod;
+			T2CON = TonbrekFoundT2con;
+#else
+			TH1 = TonbrekFoundTh1;
+			TL1 = TonbrekFoundTl1;
+			TF1 = TonbrekFoundTf1;
+			TR1 = TonbrekFoundTr1;
+#endif
+			PT0 = TonbrekFoundPt0;
+			TONBREK_TONE_PRIORITY = TonbrekFoundPtone;
+			ET0 = TonbrekFoundEt0;
+			TONBREK_TONE_ENABLE = TonbrekFoundEtone;
+		}
+	}
+}
+
 void TonbrekStop(void)
 {
-	if (!TonbrekPlaying)
-		return;
-	ET0 = 0;
-	TONBREK_TONE_ENABLE = 0;
-	TR0 = 0;
-	TONBREK_TONE_RUN = 0;
-	TF0 = 0;
-	TONBREK_TONE_FLAG = 0;
-	TONBREK_BEEPER = 1;
-	TMOD = (TMOD & ~TONBREK_TMOD_BITS) | (TonbrekFoundTmod & TONBREK_TMOD_BITS);
-#if TONBREK_TONE_TIMER == 2
-	T2CON = TonbrekFoundT2con;
-#else
-	TR1 = TonbrekFoundTr1;
-#endif
-	TR0 = TonbrekFoundTr0;
-	PT0 = TonbrekFoundPt0;
-	TONBREK_TONE_PRIORITY = TonbrekFoundPtone;
-	TonbrekPlaying = 0;
-	ET0 = TonbrekFoundEt0;
-	TONBREK_TONE_ENABLE = TonbrekFoundEtone;
-	EA = TonbrekFoundEa;
+	TonbrekLoopAsked = 0;
+	TonbrekHalt();
 }
 
-#ifdef __SDCC
-#pragma nooverlay	/* called from an interrupt too: its locals must be its own */
-#endif
 /* Reads the next note's pitch: the tone timer's reload, a rest, or the end. */
 static void TonbrekPrepare(void)
 {
-	unsigned char pitch = TonbrekNext[0], semitone;
-	unsigned int half;
-#if TONBREK_TONE_TIMER == 1
-	unsigned int step;
-#endif
+	unsigned char pitch = TonbrekNext[0], semitone, octaves;
+	unsigned int period;
 
 	if (pitch == 0 && TonbrekLooping)
 		pitch = *(TonbrekNext = TonbrekTune);
 	TonbrekAtEnd = (pitch == 0);
-	TonbrekNext += 2;
 	semitone = pitch % TONBREK_TEN - 1;
-	half = pitch / TONBREK_TEN % TONBREK_TEN - 1;	/* the register, from 0 */
-	TonbrekRest = (semitone >= 7 || half >= 3);
+	octaves = pitch / TONBREK_TEN % TONBREK_TEN - 1;	/* the register, from 0 */
+	TonbrekRest = (semitone >= 7 || octaves >= 3);
 	if (TonbrekRest)
 		return;
-	semitone = TonbrekDegreeSemitone[semitone] + (pitch >= 100) + TonbrekTranspose + 12 * half;
-	pitch = semitone / (unsigned char)12;		/* octaves above the lowest */
-	half = (TonbrekSemitoneHalf[semitone % (unsigned char)12] + (2 << pitch)) >> (pitch + 2);
-#if TONBREK_TONE_TIMER == 2
-	TonbrekToneReload = -half;
-#else
-	/* The fewest overflows of at most 256 cycles, each half / count cycles (rounded),
-	   divided by shifts and subtractions: no library division in an interrupt. */
-	pitch = (half + 255) >> 8;
-	half += pitch >> 1;
-	TonbrekToneReload = 0;
-	for (step = (unsigned int)pitch << 8; step >= pitch; step >>= 1) {
-		TonbrekToneReload <<= 1;
-		if (half >= step) {
-			half -= step;
-			TonbrekToneReload++;
-		}
-	}
-	TonbrekToneReload = (unsigned int)pitch << 8 | (unsigned char)-TonbrekToneReload;
-#endif
+	semitone = TonbrekDegreeSemitone[semitone] + (pitch >= 100) + TonbrekTranspose + 12 * octaves;
+	octaves = semitone / (unsigned char)12;
+	/* The lowest octave's period in half cycles, halved once for each octave
+	   above it and once more for whole cycles, rounded */
+	period = ((TonbrekSemitonePeriod[semitone % (unsigned char)12] >> octaves) + 1) >> 1;
+	/* Halves alternate only where a cycle more matters: in periods under 512
+	   cycles, whose long half fits the low byte of the reload. */
+	TonbrekNextOdd = period < 512 && (period & 1);
+	TonbrekToneNext = -((period + 1) >> 1);
 }
 
-/* Phase: ends a note's sounding or silent part and times the next from this overflow. */
-void TonbrekPhaseInterrupt(void) interrupt 1
+/* Timer 0 times the part from the overflow that began it: stopped, it adds
+   the negated first stretch to its count. A part already over ends at once. */
+static void TonbrekCommit(void) __naked
 {
-	unsigned long phase;
-	unsigned int first;
+	__asm
+	clr	_TR0
+	mov	a, _TL0
+	add	a, _TonbrekPhaseReload
+	mov	_TL0, a
+	mov	a, _TH0
+	addc	a, (_TonbrekPhaseReload + 1)
+	mov	_TH0, a
+	jnc	00001$
+	mov	_TL0, #0xFF
+	mov	_TH0, #0xFF
+00001$:
+	setb	_TR0
+	ret
+	__endasm;
+}
 
-	if (TonbrekPhaseWraps != 0) {
-		TonbrekPhaseWraps--;
-		TH0 |= 0x80;		/* the next overflow 32768 cycles after this one */
-		return;
-	}
-	if (TonbrekSounding) {
-		TONBREK_TONE_RUN = 0;
-		TONBREK_TONE_FLAG = 0;
-		TONBREK_BEEPER = 1;
-		TonbrekSounding = 0;
-#if TONBREK_TONE_TIMER == 2
-		RCAP2H = TH2 = TonbrekToneReload >> 8;
-		RCAP2L = TL2 = TonbrekToneReload;
-#else
-		TH1 = TL1 = TonbrekToneReload;
-		TonbrekToneCount = TonbrekTonePrescale = TonbrekToneReload >> 8;
+/* Times the note that begins: its sounding part from this overflow, its
+   silence for later. Its value, a whole note shifted by the exponent and a
+   half more for a dot, goes in r4..r7, the silence in r0..r3: half the value
+   for staccato, the last eighth for an ordinary note, none for legato or a
+   rest. Each part becomes a first stretch (timer 0's reload) and wraps. */
+#if TONBREK_SOUNDING_EIGHTHS != 7
+#error "TonbrekTimeNote takes an ordinary note's silence as the last eighth of its value"
 #endif
+static void TonbrekTimeNote(void) __naked
+{
+	__asm
+	mov	dpl, _TonbrekNext
+	mov	dph, (_TonbrekNext + 1)
+	inc	dptr
+	clr	a
+	movc	a, @a+dptr
+	mov	b, #10
+	div	ab
+	xch	a, b
+	mov	dptr, #_TonbrekNoteShift
+	movc	a, @a+dptr
+	mov	r0, a
+	inc	r0
+	mov	r4, _TonbrekWhole
+	mov	r5, (_TonbrekWhole + 1)
+	mov	r6, (_TonbrekWhole + 2)
+	mov	r7, (_TonbrekWhole + 3)
+	sjmp	00002$
+00001$:
+	clr	c
+	lcall	00020$
+00002$:
+	djnz	r0, 00001$
+	lcall	00010$			; r0..r3 = value / 2
+	mov	a, b
+	mov	b, #10
+	div	ab			; a = the dotted digit, b = the articulation
+	jz	00003$
+	mov	a, r4			; dotted: value += value / 2
+	add	a, r0
+	mov	r4, a
+	mov	a, r5
+	addc	a, r1
+	mov	r5, a
+	mov	a, r6
+	addc	a, r2
+	mov	r6, a
+	mov	a, r7
+	addc	a, r3
+	mov	r7, a
+	lcall	00010$
+00003$:
+	clr	_TonbrekReadLater
+	mov	a, b
+	jb	_TonbrekRest, 00004$
+	cjne	a, #1, 00005$
+00004$:
+	clr	a			; legato or a rest: no silence
+	mov	r0, a
+	mov	r1, a
+	mov	r2, a
+	mov	r3, a
+	sjmp	00007$
+00005$:
+	cjne	a, #2, 00006$
+	setb	_TonbrekReadLater	; staccato: half, the next note read in it
+	sjmp	00007$
+00006$:
+	lcall	00011$			; ordinary: an eighth
+	lcall	00011$
+00007$:
+	clr	c			; r4..r7 = the sounding part
+	mov	a, r4
+	subb	a, r0
+	mov	r4, a
+	mov	a, r5
+	subb	a, r1
+	mov	r5, a
+	mov	a, r6
+	subb	a, r2
+	mov	r6, a
+	mov	a, r7
+	subb	a, r3
+	mov	r7, a
+	lcall	00030$
+	mov	_TonbrekPhaseWraps, r6
+	mov	(_TonbrekPhaseWraps + 1), r7
+00040$:				; first no toggle due within 32 cycles, less than any half period
+#if TONBREK_TONE_TIMER == 2
+	jnb	_TR2, 00041$
+	mov	a, _TH2
+	cpl	a
+	jnz	00041$
+	mov	a, _TL2
+#else
+	jnb	_TR1, 00041$
+	jnb	_TonbrekToneWide, 00042$
+	mov	a, _TH1
+	cpl	a
+	jnz	00041$
+00042$:
+	mov	a, _TL1
+#endif
+	add	a, #32
+	jc	00040$
+00041$:
+	mov	c, _EA			; timed from the overflow, the tone held back meanwhile
+	clr	_EA
+	mov	_F0, c
+	lcall	_TonbrekCommit
+	mov	c, _F0
+	mov	_EA, c
+	jb	_TonbrekPlaying, 00008$
+	mov	_TH0, _TonbrekFoundTh0	; a stop came meanwhile: timer 0 as found again
+	mov	_TL0, _TonbrekFoundTl0
+	mov	c, _TonbrekFoundTf0
+	mov	_TF0, c
+	mov	c, _TonbrekFoundTr0
+	mov	_TR0, c
+00008$:
+	mov	a, r0			; the silence, for later
+	mov	r4, a
+	orl	a, r1
+	orl	a, r2
+	orl	a, r3
+	add	a, #0xFF
+	mov	_TonbrekSilenceAhead, c
+	mov	a, r1
+	mov	r5, a
+	mov	a, r2
+	mov	r6, a
+	mov	a, r3
+	mov	r7, a
+	lcall	00030$
+	mov	_TonbrekSilenceWraps, r6
+	mov	(_TonbrekSilenceWraps + 1), r7
+	ret
+
+00010$:					; r0..r3 = r4..r7 / 2
+	clr	c
+	mov	a, r7
+	rrc	a
+	mov	r3, a
+	mov	a, r6
+	rrc	a
+	mov	r2, a
+	mov	a, r5
+	rrc	a
+	mov	r1, a
+	mov	a, r4
+	rrc	a
+	mov	r0, a
+	ret
+00011$:					; r0..r3 /= 2
+	clr	c
+	mov	a, r3
+	rrc	a
+	mov	r3, a
+	mov	a, r2
+	rrc	a
+	mov	r2, a
+	mov	a, r1
+	rrc	a
+	mov	r1, a
+	mov	a, r0
+	rrc	a
+	mov	r0, a
+	ret
+00020$:					; r4..r7 /= 2, the carry shifted in
+	mov	a, r7
+	rrc	a
+	mov	r7, a
+	mov	a, r6
+	rrc	a
+	mov	r6, a
+	mov	a, r5
+	rrc	a
+	mov	r5, a
+	mov	a, r4
+	rrc	a
+	mov	r4, a
+	ret
+00030$:					; r4..r7 split: wraps in r7:r6, the first stretch negated into the reload
+	mov	a, r5
+	rlc	a
+	mov	a, r6
+	rlc	a
+	mov	r6, a
+	mov	a, r7
+	rlc	a
+	mov	r7, a
+	mov	a, r5
+	anl	a, #0x7F
+	mov	r5, a
+	mov	a, r6
+	orl	a, r7
+	jz	00031$
+	mov	a, r6			; a wrap less, 32768 cycles more first
+	jnz	00032$
+	dec	r7
+00032$:
+	dec	r6
+	mov	a, r5
+	orl	a, #0x80
+	mov	r5, a
+00031$:
+	clr	c
+	mov	a, #TONBREK_PHASE_HELD
+	subb	a, r4
+	mov	_TonbrekPhaseReload, a
+	clr	a
+	subb	a, r5
+	mov	(_TonbrekPhaseReload + 1), a
+	ret
+	__endasm;
+}
+
+/* Reads the next note, and whether the part after this one sounds. */
+static void TonbrekReadNext(void)
+{
+	TonbrekPrepare();
+	TonbrekSounds = !TonbrekSilenceAhead && !TonbrekRest && !TonbrekAtEnd;
+}
+
+/* Follows the phase interrupt where a part needs more: a note that begins is
+   timed and the next note read, now or, after the short sound of a staccato
+   note, when its silence begins. */
+static void TonbrekPartBegins(void) __interrupt
+{
+	if (TonbrekSilenceBegan) {
+		TonbrekReadNext();
+	} else if (TonbrekAtEnd) {
+		TonbrekHalt();
 	} else {
-		TonbrekNoteEnds = 1;		/* with its silence */
-	}
-	if (TonbrekNoteEnds) {
-		if (TonbrekAtEnd) {
-			TonbrekStop();
-			return;
-		}
-		if (!TonbrekRest) {
-			TONBREK_BEEPER = 0;
-			TONBREK_TONE_RUN = 1;
-		}
-		TonbrekSounding = 1;
-		TonbrekLength = TonbrekNext[-1];
-	}
-	phase = TonbrekWhole >> TonbrekNoteShift[TonbrekLength % TONBREK_TEN];
-	if (TonbrekLength >= 100)
-		phase += phase >> 1;
-	TonbrekNoteEnds = 0;
-	switch (TonbrekLength / TONBREK_TEN % TONBREK_TEN) {
-	case 1:				/* legato: no silence */
-		TonbrekNoteEnds = 1;
-		break;
-	case 2:				/* staccato: half sounds, half is silent */
-		phase >>= 1;
-		break;
-	default:
-		if (TonbrekSounding)
-			phase -= (phase >> 3) * (8 - TONBREK_SOUNDING_EIGHTHS);
+		TonbrekTimeNote();
+		TonbrekNext += 2;
+		if (TonbrekReadLater)
+			TonbrekSounds = 0;
 		else
-			phase = (phase >> 3) * (8 - TONBREK_SOUNDING_EIGHTHS);
+			TonbrekReadNext();
 	}
-
-	/* The odd rest first, then whole wraps, counted from this overflow */
-	if (phase < TONBREK_SHORTEST)
-		phase = TONBREK_SHORTEST;
-	TonbrekPhaseWraps = phase >> 15;
-	first = (unsigned int)phase & 0x7FFF;
-	if (TonbrekPhaseWraps != 0) {
-		TonbrekPhaseWraps--;
-		first |= 0x8000;
-	}
-	first = TONBREK_TIMER_HELD - first;
-	TR0 = 0;
-	first += TL0;
-	first += (unsigned int)TH0 << 8;
-	TL0 = first;
-	TH0 = first >> 8;
-	TR0 = 1;
-	if (TonbrekSounding)
-		TonbrekPrepare();
 }
 
-/* Starts a tune and returns at once; it plays from the interrupts. */
-void TonbrekStart(unsigned char code *tune, unsigned char key, unsigned char octave, unsigned int speed)
+/* Phase: at the end of each part, the next begins at once and the same time
+   after the overflow whatever it is: the beeper and the tone timer are set
+   from what was prepared, then the part is timed. A stop from an interrupt of
+   higher priority waits until they are. */
+void TonbrekPhaseInterrupt(void) __interrupt(1) __naked
 {
-	TonbrekStop();
+	__asm
+	push	acc
+	push	psw
+	mov	c, _EA
+	clr	_EA
+	mov	_F0, c
+	jnb	_TonbrekPlaying, 00002$
+	mov	a, _TonbrekPhaseWraps
+	orl	a, (_TonbrekPhaseWraps + 1)
+	jz	00001$
+	mov	a, _TonbrekPhaseWraps		; a wrap: the next 32768 cycles later
+	add	a, #0xFF
+	mov	_TonbrekPhaseWraps, a
+	mov	a, (_TonbrekPhaseWraps + 1)
+	addc	a, #0xFF
+	mov	(_TonbrekPhaseWraps + 1), a
+	orl	_TH0, #0x80
+	sjmp	00002$
+00001$:
+	clr	TONBREK_TONE_RUN_ASM
+	TONBREK_SET_IDLE	_TonbrekBeeper	; the pin at rest, if only for a cycle between legato notes
+	mov	c, _TonbrekSounds
+#if TONBREK_BEEPER_IDLE
+	cpl	c
+#endif
+	mov	_TonbrekBeeper, c
+	mov	c, _TonbrekNextOdd
+	mov	_TonbrekToneOdd, c
+#if TONBREK_TONE_TIMER == 2
+	clr	_TF2
+	mov	_TH2, (_TonbrekToneNext + 1)
+	mov	_TL2, _TonbrekToneNext
+	mov	_RCAP2H, (_TonbrekToneNext + 1)
+	mov	a, _TonbrekToneNext
+	addc	a, #0x00
+	mov	_RCAP2L, a
+#else
+	clr	_TF1
+	mov	_TL1, _TonbrekToneNext
+	mov	a, (_TonbrekToneNext + 1)
+	cpl	a
+	jz	00003$
+	mov	_TH1, (_TonbrekToneNext + 1)	; a long half: 16-bit reloads
+	anl	_TMOD, #0x0F
+	orl	_TMOD, #0x10
+	setb	_TonbrekToneWide
+	mov	a, _TonbrekToneNext
+	add	a, #TONBREK_TONE_HELD
+	mov	_TonbrekToneReload, a
+	mov	a, (_TonbrekToneNext + 1)
+	addc	a, #0x00
+	mov	(_TonbrekToneReload + 1), a
+	sjmp	00004$
+00003$:
+	mov	c, _TonbrekNextOdd		; a short half: 8-bit auto-reload
+	mov	a, _TonbrekToneNext
+	addc	a, #0x00
+	mov	_TH1, a
+	anl	_TMOD, #0x0F
+	orl	_TMOD, #0x20
+	clr	_TonbrekToneWide
+00004$:
+#endif
+	mov	c, _TonbrekSounds
+	mov	TONBREK_TONE_RUN_ASM, c
+	clr	_TonbrekSilenceBegan
+	jnb	_TonbrekSilenceAhead, 00005$
+	clr	_TonbrekSilenceAhead		; the sound ends, its silence begins
+	mov	_TonbrekPhaseWraps, _TonbrekSilenceWraps
+	mov	(_TonbrekPhaseWraps + 1), (_TonbrekSilenceWraps + 1)
+	mov	c, _TonbrekRest
+	orl	c, _TonbrekAtEnd
+	cpl	c
+	mov	_TonbrekSounds, c
+	lcall	_TonbrekCommit
+	mov	c, _TonbrekReadLater
+	mov	_TonbrekSilenceBegan, c
+	jc	00005$
+00002$:
+	mov	c, _F0
+	mov	_EA, c
+	pop	psw
+	pop	acc
+	reti
+00005$:
+	mov	c, _F0				; a note, or a staccato silence, begins
+	mov	_EA, c
+	pop	psw
+	pop	acc
+	ljmp	_TonbrekPartBegins
+	__endasm;
+}
+
+/* A whole note at this speed in machine cycles: the cycles of a whole note at
+   speed 1, already in TonbrekWhole, divided by shifts and subtractions. It
+   keeps the caller's registers: SDCC assumes it does. */
+static void TonbrekDivideWhole(unsigned int speed) __naked
+{
+	speed;
+	__asm
+	push	ar4
+	push	ar5
+	clr	a
+	mov	r4, a			; r5:r4 the remainder
+	mov	r5, a
+	mov	b, #32
+00001$:
+	mov	a, _TonbrekWhole	; the next bit of the dividend into the remainder
+	add	a, acc
+	mov	_TonbrekWhole, a
+	mov	a, (_TonbrekWhole + 1)
+	rlc	a
+	mov	(_TonbrekWhole + 1), a
+	mov	a, (_TonbrekWhole + 2)
+	rlc	a
+	mov	(_TonbrekWhole + 2), a
+	mov	a, (_TonbrekWhole + 3)
+	rlc	a
+	mov	(_TonbrekWhole + 3), a
+	mov	a, r4
+	rlc	a
+	mov	r4, a
+	mov	a, r5
+	rlc	a
+	mov	r5, a
+	clr	c			; the speed fits in it: a quotient bit of 1
+	mov	a, r4
+	subb	a, dpl
+	mov	a, r5
+	subb	a, dph
+	jc	00002$
+	mov	r5, a
+	mov	a, r4
+	subb	a, dpl
+	mov	r4, a
+	orl	_TonbrekWhole, #1
+00002$:
+	djnz	b, 00001$
+	pop	ar5
+	pop	ar4
+	ret
+	__endasm;
+}
+
+/* Starts a tune and returns at once; it plays from the interrupts. It does
+   not start where the file that holds main lacks this header's interrupt
+   vectors. */
+void TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant
+{
+	TONBREK_CODE unsigned char *vector = (TONBREK_CODE unsigned char *)0x000B;
+
+	TonbrekHalt();
+	TonbrekLooping = TonbrekLoopAsked;
+	TonbrekLoopAsked = 0;
+	if (vector[0] != 0x02 || vector[1] != (unsigned char)((unsigned int)TonbrekPhaseInterrupt >> 8)
+	    || vector[2] != (unsigned char)(unsigned int)TonbrekPhaseInterrupt)
+		return;
 	TonbrekTranspose = key % (unsigned char)12;
 	if (octave >= 2)
 		TonbrekTranspose += 12;
 	if (octave >= 3)
 		TonbrekTranspose += 12;
-	TonbrekWhole = TONBREK_WHOLE_CYCLES(TONBREK_CRYSTAL_HZ,
-		speed < 1 ? 1 : speed > TONBREK_SPEED_MAX ? TONBREK_SPEED_MAX : speed);
+	TonbrekWhole = TONBREK_WHOLE_CYCLES(TONBREK_CRYSTAL_HZ, 1);
+	TonbrekDivideWhole(speed < 1 ? 1 : speed > TONBREK_SPEED_MAX ? TONBREK_SPEED_MAX : speed);
 	TonbrekTune = TonbrekNext = tune;
 	TonbrekPrepare();
 	if (TonbrekAtEnd)
 		return;
-	/* Begin as if a legato note were ending: the first note follows at once. */
-	TonbrekSounding = 1;
-	TonbrekNoteEnds = 1;
-	TonbrekPlaying = 1;
+	/* The first overflow begins the first note */
+	TonbrekPhaseWraps = 0;
+	TonbrekSilenceAhead = 0;
+	TonbrekSounds = !TonbrekRest;
 	TonbrekTimerInit();
+	EA = 1;
 }
 
-void Play(unsigned char code *tune, unsigned char key, unsigned char octave, unsigned int speed)
+void Play(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant
 {
+	TonbrekFoundEa = EA;
+	TonbrekLoopAsked = 0;
 	TonbrekStart(tune, key, octave, speed);
-	while (TonbrekBusy())
+	while (TonbrekPlaying)
 		;
+	EA = TonbrekFoundEa;
 }
 
 #endif /* TONBREK_TABLES_ONLY */
+#endif /* TONBREK_IMPLEMENTATION */
 
 /*
  * Appendix: three sample tunes, converted by Kelvane.

@@ -157,6 +157,10 @@ std::optional<std::string> Reader::boardField(BoardPreset& preset, std::string_v
         preset.description = value;
         return std::nullopt;
     }
+    if (name == "description-zh") {
+        preset.chineseDescription = value;
+        return std::nullopt;
+    }
     if (name == "chip") {
         preset.chipId = value;
         return std::nullopt;
@@ -173,7 +177,7 @@ std::optional<std::string> Reader::boardField(BoardPreset& preset, std::string_v
                                                                         : nullptr;
     if (!number)
         return "a board has no field " + std::string(name) +
-               "; its fields are description, chip, crystal, "
+               "; its fields are description, description-zh, chip, crystal, "
                "beeper, beeper-idle and tone-timer";
     preset.settings.*number = wholeNumber(value);
     if (!(preset.settings.*number))

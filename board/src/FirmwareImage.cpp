@@ -94,7 +94,7 @@ std::string ChipFit::problem(const std::string& chip) const {
     if (!codeFits()) {
         problem = "code " + std::to_string(codeBytes) + " bytes, the " + chip + " has " +
                   std::to_string(flashBytes) + " bytes of flash: " + std::to_string(codeBytes - flashBytes) +
-                  " bytes too many; ";
+                  (codeBytes - flashBytes == 1 ? " byte" : " bytes") + " too many; ";
         if (notesToRemove() <= notes)
             problem +=
                 std::to_string(notesToRemove()) + " of the " + std::to_string(notes) + " notes must go";

@@ -2,6 +2,8 @@
 
 #include "kelvane/board/Simulator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace kelvane::board {
@@ -29,8 +31,13 @@ bool Verification::proven() const {
            worst.timing <= LengthLimit;
 }
 
+std::string percentBound(double share) {
+    constexpr double HundredthsPerWhole = 10000;
+    return percent(std::max(1.0, std::ceil(share * HundredthsPerWhole - 1e-9)) / HundredthsPerWhole);
+}
+
 std::string Verification::figures() const {
-    return "pitch within " + percent(worst.pitch) + ", lengths within " + percent(worst.timing);
+    return "pitch within " + percentBound(worst.pitch) + ", lengths within " + percentBound(worst.timing);
 }
 
 std::vector<std::string> Verification::problems() const {
@@ -82,6 +89,7 @@ Verification verifyFirmware(const std::string& s51, const std::string& imagePath
 
     Verification verification;
     verification.finished = run.stoppedItself;
+    verification.pin = run.pins[0];
     if (!run.stoppedItself) {
         verification.faults.push_back(
             std::string(program.loops() ? "the tunes had not begun again" : "the tunes had not ended") +

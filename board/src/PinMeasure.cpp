@@ -6,8 +6,6 @@
 namespace kelvane::board {
 namespace {
 
-constexpr double Guard = 0.1e-3; // interrupt latency around a due time, and the blip between legato notes
-
 std::string describe(const NamedCall& named, std::size_t index) {
     return named.name + " (key " + std::to_string(named.call.key) + ", octave " +
            std::to_string(named.call.octave) + ", speed " + std::to_string(named.call.speed) + ") note " +
@@ -17,7 +15,7 @@ std::string describe(const NamedCall& named, std::size_t index) {
 } // namespace
 
 Measurement measureCalls(const std::vector<PinEdge>& edges, const std::vector<NamedCall>& calls,
-                         const PlayerSettings& settings) {
+                         const PlayerSettings& settings, double guardSeconds) {
     Measurement result;
     std::size_t cursor = 0;
     for (std::size_t callIndex = 0; callIndex < calls.size(); ++callIndex) {
@@ -44,8 +42,8 @@ Measurement measureCalls(const std::vector<PinEdge>& edges, const std::vector<Na
         for (std::size_t k = 0; k < expected.size(); due += expected[k++].valueSeconds()) {
             if (expected[k].frequencyHz == 0)
                 continue;
-            for (std::size_t e = cursor; e < edges.size() && edges[e].seconds <= due + Guard; ++e)
-                if (!edges[e].level && edges[e].seconds >= due - Guard)
+            for (std::size_t e = cursor; e < edges.size() && edges[e].seconds <= due + guardSeconds; ++e)
+                if (!edges[e].level && edges[e].seconds >= due - guardSeconds)
                     begins[k] = e;
             if (!begins[k])
                 result.faults.push_back(describe(named, k) + ": no sound began at " + std::to_string(due) +
@@ -53,7 +51,7 @@ Measurement measureCalls(const std::vector<PinEdge>& edges, const std::vector<Na
         }
         const double callEnd = due;
         std::size_t callEdgesEnd = cursor;
-        while (callEdgesEnd < edges.size() && edges[callEdgesEnd].seconds <= callEnd + Guard)
+        while (callEdgesEnd < edges.size() && edges[callEdgesEnd].seconds <= callEnd + guardSeconds)
             ++callEdgesEnd;
 
         std::optional<std::size_t> lastSounding;
@@ -90,7 +88,7 @@ Measurement measureCalls(const std::vector<PinEdge>& edges, const std::vector<Na
             if (nextBegin && expected[k].silenceSeconds == 0 && k + 1 < expected.size() && begins[k + 1])
                 endHigh = edges[*nextBegin].seconds; // legato into the next note
             note.end = Span{lastEdge, std::max(lastEdge, endHigh)};
-            if (lastEdge > noteDue + expected[k].soundingSeconds + Guard + half)
+            if (lastEdge > noteDue + expected[k].soundingSeconds + guardSeconds + half)
                 result.faults.push_back(note.where + ": the pin moved during a silence or rest");
             if (lastSounding)
                 result.notes[*lastSounding].next = note.begin;

@@ -8,8 +8,22 @@
 #include "Tonbrek.h"
 #include "tunes.h"
 
-/* The beeper's pin: every port pin is high after a reset, the beeper's rests at its idle level. */
+/* The beeper's pin. Every port pin is high after a reset; the beeper's rests at its idle level. */
 __sbit __at (TONBREK_BEEPER_PORT + TONBREK_BEEPER_BIT) BeeperPin;
+
+/* SDCC's start-up calls this first, before it clears RAM: the pin rests at its idle level within
+   microseconds of a reset. Returning 0 lets the start-up go on. SDCC 4.3 took a second underscore
+   into the name. */
+#if __SDCC_VERSION_MAJOR > 4 || (__SDCC_VERSION_MAJOR == 4 && __SDCC_VERSION_MINOR >= 3)
+#define PROGRAM_EXTERNAL_STARTUP	__sdcc_external_startup
+#else
+#define PROGRAM_EXTERNAL_STARTUP	_sdcc_external_startup
+#endif
+unsigned char PROGRAM_EXTERNAL_STARTUP(void)
+{
+	BeeperPin = TONBREK_BEEPER_IDLE;
+	return 0;
+}
 
 /* Plays every tune once, in turn. */
 void PlayTunes(void)
@@ -27,7 +41,6 @@ void TunesPlayed(void)
 
 void main(void)
 {
-	BeeperPin = TONBREK_BEEPER_IDLE;
 	do
 		PlayTunes();
 	while (PROGRAM_LOOPS);

@@ -1,5 +1,6 @@
 /* Plays in the background while the main loop goes on, marking on its own pins what it does, then
    stops the simulator through its interface. The beeper is on P1.5. */
+#define TONBREK_IMPLEMENTATION
 #include "Tonbrek.h"
 #include "Tunes.h"
 #include "ChipState.h"
@@ -39,14 +40,14 @@ void main(void)
 	TonbrekStart(Short, 0, 2, 600);
 	while (TonbrekBusy())
 		BUSY_LOOP_PIN = !BUSY_LOOP_PIN;
-	CheckFoundState();
+	CheckFoundState(1);
 	Toggle(50);
 
 	/* A dotted whole at speed 1, stopped a second into its sound */
 	TonbrekStart(DottedWhole, 0, 2, 1);
 	Toggle(1000);
 	StopNow();
-	CheckFoundState();
+	CheckFoundState(1);
 	Toggle(50);
 
 	/* A looping tune, stopped in its third round */
@@ -54,8 +55,7 @@ void main(void)
 	TonbrekStart(Loop, 0, 2, 600);
 	Toggle(320);
 	StopNow();
-	TonbrekLoop(0);
-	CheckFoundState();
+	CheckFoundState(1);
 	Toggle(50);
 
 	SimulatorInterface = SIMULATOR_STOP;

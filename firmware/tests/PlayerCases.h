@@ -28,3 +28,28 @@
 	X(Rests, 0, 3, 600)		\
 	X(WrittenRests, 0, 3, 600)	\
 	X(Extremes, 0, 2, TONBREK_SPEED_MAX)
+
+/* The beeper behind an inverting transistor: the pin rests low (with either tone timer) */
+#define PLAYER_CASES_IDLE_LOW(X)	\
+	X(Scale, 0, 2, 600)		\
+	X(Sharps, 11, 3, 600)		\
+	X(Short, 0, 2, 1200)		\
+	X(Rests, 0, 3, 600)
+
+/* The matrix of crystals, tone timers and memory models: every note value the byte format holds at
+   three speeds, and every semitone the player sounds (its three registers an octave down, an octave
+   up, and eleven semitones higher still). The slice the test command plays, and the whole. */
+#define PLAYER_CASES_MATRIX_SLICE(X)	\
+	X(Values, 0, 3, TONBREK_SPEED_MAX)	\
+	X(Chromatic, 11, 3, 300)
+#define PLAYER_CASES_MATRIX_WHOLE(X)	\
+	X(Values, 0, 3, 60)		\
+	X(Values, 0, 3, 120)		\
+	X(Values, 0, 3, TONBREK_SPEED_MAX)	\
+	X(Chromatic, 0, 1, 300)		\
+	X(Chromatic, 0, 3, 300)		\
+	X(Chromatic, 11, 3, 300)
+
+/* Under a program interrupt of high priority: the semitones from B4 up to A#7 */
+#define PLAYER_CASES_LOAD(X)		\
+	X(Chromatic, 11, 3, 600)

@@ -1,5 +1,6 @@
 /* Plays the test tunes one after another, then stops the simulator through its interface.
    PLAYER_CASES names the list of calls for this build of the player. */
+#define TONBREK_IMPLEMENTATION
 #include "Tonbrek.h"
 #include "Tunes.h"
 #include "PlayerCases.h"
@@ -21,7 +22,7 @@ void main(void)
 {
 	ChipMismatches = 0;
 	SetFoundState();
-#define PLAY_CASE(tune, key, octave, speed) Play(tune, key, octave, speed); CheckFoundState();
+#define PLAY_CASE(tune, key, octave, speed) Play(tune, key, octave, speed); CheckFoundState(0);
 	PLAYER_CASES(PLAY_CASE)
 	Linger();
 	SimulatorInterface = SIMULATOR_STOP;

@@ -1,4 +1,7 @@
-/* The test tunes, each as Kelvane prints it (every array is named Music_Code). */
+/* The test tunes, each as Kelvane prints it (every array is named Music_Code), in the Keil
+   spelling that SDCC reads once code means __code. */
+#define code __code
+
 #define Music_Code Scale
 #include "Scale.array"
 #undef Music_Code
@@ -31,6 +34,10 @@
 #include "Loop.array"
 #undef Music_Code
 
+#define Music_Code Chromatic
+#include "Chromatic.array"
+#undef Music_Code
+
 #define Music_Code WrittenRests
 #include "WrittenRests.array"
 #undef Music_Code
@@ -39,5 +46,11 @@
    also in the low one (10), which no rest token writes. */
 unsigned char code Rests[] = {
 #include "Rests.codes"
+	0x00, 0x00
+};
+
+/* Nor do thirty-seconds and sixty-fourths: every note value, shortest first. */
+unsigned char code Values[] = {
+#include "Values.codes"
 	0x00, 0x00
 };

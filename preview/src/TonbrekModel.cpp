@@ -11,7 +11,6 @@ namespace tonbrek {
 // The player's settings and tables, from the header the firmware is built from.
 #define TONBREK_TABLES_ONLY
 #include "Tonbrek.h"
-#undef code
 } // namespace tonbrek
 
 static_assert(PlayOptions::MaxSpeed == TONBREK_SPEED_MAX, "the preview's speed range is the player's");
@@ -29,42 +28,39 @@ using Long = std::uint32_t; // its unsigned long
 constexpr Long semitoneHz[12] = {TONBREK_SEMITONE_HZ(KELVANE_LIST_ENTRY)};
 #undef KELVANE_LIST_ENTRY
 
-// Half a period of the tone in machine cycles, as the player works out its tone timer's reload;
-// 0 for a rest. transpose is the key plus 12 for each octave shift above the lowest.
-Long halfPeriodCycles(Byte pitch, Byte transpose, Long crystalHz) {
+// The period of the tone in machine cycles, as the player works out its tone timer's reloads; 0
+// for a rest. transpose is the key plus 12 for each octave shift above the lowest.
+Long periodCycles(Byte pitch, Byte transpose, Long crystalHz) {
     const Byte degree = static_cast<Byte>(pitch % 10 - 1), reg = static_cast<Byte>(pitch / 10 % 10 - 1);
     if (degree >= 7 || reg >= 3)
         return 0;
     const Byte semitone =
         static_cast<Byte>(tonbrek::TonbrekDegreeSemitone[degree] + (pitch >= 100) + transpose + 12 * reg);
     const Byte octaves = semitone / 12;
-    const auto quarters = static_cast<Word>(TONBREK_HALF_QUARTERS(crystalHz, semitoneHz[semitone % 12]));
-    const auto half = static_cast<Word>((quarters + (2 << octaves)) >> (octaves + 2));
-    if (TONBREK_TONE_TIMER == 2)
-        return half;
-    // Timer 1 counts a half period as the fewest overflows of at most 256 cycles, rounded.
-    const Word overflows = (half + 255) >> 8;
-    return overflows * ((half + overflows / 2) / overflows);
+    const auto halves = static_cast<Word>(TONBREK_PERIOD_HALVES(crystalHz, semitoneHz[semitone % 12]));
+    const auto period = static_cast<Word>(((halves >> octaves) + 1) >> 1);
+    // Its halves alternate by a cycle only in periods under 512 cycles; longer ones are two long halves.
+    return period < 512 ? period : (period + 1) & ~1U;
 }
 
 // The sounding and silent parts of a note value in machine cycles, as the player times them.
-std::pair<Long, Long> phaseCycles(Byte length, Long whole) {
+std::pair<Long, Long> phaseCycles(Byte length, Long whole, bool rest) {
     Long value = whole >> tonbrek::TonbrekNoteShift[length % 10];
     if (length >= 100)
         value += value >> 1;
-    Long sounding = value, silence = 0;
-    switch (length / 10 % 10) {
-    case 1:
-        break;
-    case 2:
-        sounding = silence = value >> 1;
-        break;
-    default:
-        silence = (value >> 3) * (8 - TONBREK_SOUNDING_EIGHTHS);
-        sounding = value - silence;
+    Long silence = 0;
+    if (!rest) {
+        switch (length / 10 % 10) {
+        case 1:
+            break;
+        case 2:
+            silence = value >> 1;
+            break;
+        default:
+            silence = (value >> 3) * (8 - TONBREK_SOUNDING_EIGHTHS);
+        }
     }
-    const auto timed = [](Long phase) { return phase == 0 ? 0 : std::max<Long>(phase, TONBREK_SHORTEST); };
-    return {timed(sounding), timed(silence)};
+    return {value - silence, silence};
 }
 
 } // namespace
@@ -81,12 +77,12 @@ std::vector<ModelNote> modelTune(const NoteCodeBuffer& tune, const PlayOptions& 
 
     std::vector<ModelNote> notes;
     for (std::uint32_t i = 0; i + 1 < tune.count && tune.bytes[i] != 0; i += 2) {
-        const auto [sounding, silence] = phaseCycles(tune.bytes[i + 1], whole);
-        const Long half = halfPeriodCycles(tune.bytes[i], transpose, static_cast<Long>(options.crystalHz));
-        if (half == 0)
-            notes.push_back({0, 0, (sounding + silence) * cycle});
+        const Long period = periodCycles(tune.bytes[i], transpose, static_cast<Long>(options.crystalHz));
+        const auto [sounding, silence] = phaseCycles(tune.bytes[i + 1], whole, period == 0);
+        if (period == 0)
+            notes.push_back({0, 0, sounding * cycle});
         else
-            notes.push_back({1 / (2 * half * cycle), sounding * cycle, silence * cycle});
+            notes.push_back({1 / (period * cycle), sounding * cycle, silence * cycle});
     }
     return notes;
 }

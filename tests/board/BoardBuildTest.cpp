@@ -5,6 +5,7 @@
 #include "MidiBytes.h"
 #include "RepeatedText.h"
 #include "RunProgram.h"
+#include "ScratchFolder.h"
 
 #include "kelvane/board/BoardCatalog.h"
 #include "kelvane/board/DataFolder.h"
@@ -165,6 +166,57 @@ TEST(BoardBuild, WaitsOutRestsBeforeAndBetweenTunes) {
     EXPECT_NEAR(notes[1].begin - notes[0].begin, 0.05 + 0.05 + 0.025 + 2e-3, 2e-3);
 }
 
+// A beeper behind an inverting transistor rests low. With either tone timer the pin goes low as the
+// program starts and holds low whenever nothing sounds: every stretch it holds still for longer than
+// the lowest note's half period is low, before the first note, in each note's silence with the rests
+// after it, between the tunes and after the last. The notes are proven as on any board.
+TEST(BoardBuild, ABeeperRestingLowHoldsLowWheneverNothingSounds) {
+    const BoardCatalog catalog = installedCatalog();
+    BoardSettings restingLow;
+    restingLow.beeperIdle = 0;
+    // C4 and G4 eighths with an eighth rest between; then a sixteenth rest and C5 for a sixteenth, at
+    // 600 quarter notes a minute. Every note is ordinary, so a silence follows each.
+    const std::vector<ProgramTune> tunes = {tuneOf("first.txt", " 1_, r_, 5_,", 0, 2, 600),
+                                            tuneOf("second.txt", " r__, .1__,", 0, 2, 600)};
+    const std::vector<WrittenNote> written = {{60, 1.0}, {67, 0.5}, {72, 0.25}};
+    const double longestHalfPeriod = 1 / (2 * equalTempered(60));
+    const double shortestSilence = 0.25 * 0.1 / 8; // of the sixteenth
+    ASSERT_LT(longestHalfPeriod, shortestSilence);
+    for (const char* id : {"89c52-12m-p15", "89c51-12m-p15"}) {
+        SCOPED_TRACE(id);
+        const Board board = std::get<Board>(catalog.resolve(*catalog.preset(id), restingLow));
+        const BuildResult built = build(FirmwareProgram("low", board, tunes, false));
+        ASSERT_FALSE(built.failure) << built.failure->message;
+        const Verification& proof = *built.verification;
+        for (const std::string& problem : proof.problems())
+            ADD_FAILURE() << problem;
+        EXPECT_TRUE(proof.proven());
+        ASSERT_EQ(proof.notes.size(), written.size());
+        expectPlayedAsWritten({proof.notes.begin(), proof.notes.begin() + 2},
+                              {written.begin(), written.begin() + 2}, 600);
+        EXPECT_NEAR(proof.notes[2].frequencyHz, equalTempered(72), equalTempered(72) * 0.005);
+
+        const PinTrace& pin = proof.pin;
+        ASSERT_GE(pin.edges.size(), 2u);
+        EXPECT_TRUE(pin.initialLevel) << "every port pin is high after a reset";
+        EXPECT_FALSE(pin.edges[0].level);
+        EXPECT_LT(pin.edges[0].seconds, 20e-6) << "the pin went low that late after the reset";
+        EXPECT_EQ(pin.edges[1].seconds, proof.notes.front().begin) << "the pin moved before the first note";
+        // From the first note on, the stretches the pin holds still for longer than any half period of
+        // the tunes, with the level it holds: one after each note, the last until the end.
+        std::vector<std::pair<double, bool>> stillStretches;
+        for (std::size_t i = 1; i < pin.edges.size(); ++i) {
+            const double until = i + 1 < pin.edges.size() ? pin.edges[i + 1].seconds : pin.endSeconds;
+            if (until - pin.edges[i].seconds > longestHalfPeriod * 1.2)
+                stillStretches.emplace_back(pin.edges[i].seconds, pin.edges[i].level);
+        }
+        ASSERT_EQ(stillStretches.size(), written.size());
+        for (const auto& [from, level] : stillStretches)
+            EXPECT_FALSE(level) << "the pin rests high from " << from << " s";
+        EXPECT_FALSE(pin.edges.back().level) << "the pin is left high";
+    }
+}
+
 TEST(BoardBuild, PlaysAMidiSongAtItsOwnPitchAndTempo) {
     // G4 A4 B4 G4 D5 as quarter notes at 150 quarter notes a minute, in one track.
     testing::MidiBytes midi;
@@ -205,7 +257,7 @@ TEST(BoardBuild, RefusesATuneTooLargeForThe2051NamingTheNotesThatMustGo) {
     std::smatch figures;
     ASSERT_TRUE(std::regex_search(
         message, figures,
-        std::regex(R"(code (\d+) bytes.*: (\d+) bytes too many; (\d+) of the (\d+) notes must go)")))
+        std::regex(R"(code (\d+) bytes.*: (\d+) bytes? too many; (\d+) of the (\d+) notes must go)")))
         << message;
     EXPECT_EQ(std::stoi(figures[1]) - 2048, std::stoi(figures[2]));
     EXPECT_EQ(std::stoi(figures[4]), notes);
@@ -240,33 +292,19 @@ TEST(BoardBuild, AsksForTheDebianPackageOfAMissingCompilerOrSimulator) {
         << "a build without the proof needs no simulator";
 }
 
-// A folder of its own under the test's temporary folder, removed with what is in it.
-struct FreshFolder {
-    FreshFolder() {
-        path = ::testing::TempDir() + "kelvane-board-XXXXXX";
-        if (!mkdtemp(path.data()))
-            throw std::runtime_error("cannot make a folder");
-    }
-    FreshFolder(const FreshFolder&) = delete;
-    FreshFolder& operator=(const FreshFolder&) = delete;
-    ~FreshFolder() { std::filesystem::remove_all(path); }
-
-    std::string path;
-};
-
 TEST(BoardBuild, KeptSourcesBuildTheSameImageWithMake) {
     const FirmwareProgram program("kept", installedBoard("89c52-12m-p23"),
                                   {tuneOf("short.txt", ShortTune, 3, 1, 90)}, false);
     const BuildResult built = build(program, false);
     ASSERT_FALSE(built.failure) << built.failure->message;
-    const FreshFolder folder;
+    const testing::ScratchFolder folder;
     const auto sources = program.sources(DataFolder);
     for (const SourceFile& file : std::get<std::vector<SourceFile>>(sources))
-        testing::writeFile(folder.path + "/" + file.name, file.text);
-    const testing::ProgramRun make = testing::runProgram(KELVANE_MAKE, {"-C", folder.path});
+        testing::writeFile(folder.path() + "/" + file.name, file.text);
+    const testing::ProgramRun make = testing::runProgram(KELVANE_MAKE, {"-C", folder.path()});
     ASSERT_EQ(make.exitCode, 0) << make.out << make.err;
     const std::vector<testing::HexRecord> records =
-        testing::hexRecords(testing::readFile(folder.path + "/kept.hex"));
+        testing::hexRecords(testing::readFile(folder.path() + "/kept.hex"));
     const std::map<int, int> made = testing::hexBytes(records);
     EXPECT_EQ(static_cast<int>(made.size()), built.image->hex.usedBytes());
     for (const auto& [address, byte] : made)
@@ -274,10 +312,10 @@ TEST(BoardBuild, KeptSourcesBuildTheSameImageWithMake) {
 }
 
 TEST(BoardBuild, StopsTheSimulatorWhenCancelledAndLeavesNoFilesBehind) {
-    const FreshFolder temporary;
+    const testing::ScratchFolder temporary;
     const char* before = std::getenv("TMPDIR");
     const std::string kept = before ? before : "";
-    setenv("TMPDIR", temporary.path.c_str(), 1);
+    setenv("TMPDIR", temporary.path().c_str(), 1);
     // Two tigers at speed 30: two minutes of sound.
     const FirmwareProgram program(
         "slow", installedBoard("89c52-12m-p15"),
@@ -300,7 +338,18 @@ TEST(BoardBuild, StopsTheSimulatorWhenCancelledAndLeavesNoFilesBehind) {
     ASSERT_TRUE(built.failure);
     EXPECT_EQ(built.failure->kind, BuildFailure::Kind::Cancelled);
     EXPECT_LT(seconds, 10) << "the simulation went on after the cancel";
-    EXPECT_TRUE(std::filesystem::is_empty(temporary.path)) << "a temporary folder was left behind";
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "a temporary folder was left behind";
+}
+
+// A figure the proof states as a bound: rounded up to what two decimals show, and never 0.00%.
+TEST(ProofFigures, AreBoundsThatTwoDecimalsCanShow) {
+    const struct {
+        double share;
+        const char* shown;
+    } cases[] = {{0, "0.01%"}, {0.0000003, "0.01%"}, {0.0001, "0.01%"}, {0.00011, "0.02%"},
+                 {0.0035, "0.35%"}, {0.003501, "0.36%"}, {0.005, "0.50%"}, {0.0123, "1.23%"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(percentBound(c.share), c.shown) << c.share;
 }
 
 } // namespace

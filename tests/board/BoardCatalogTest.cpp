@@ -25,6 +25,7 @@ simulator = C52
 
 [board small-board]
 description = a small board
+description-zh = 小开发板
 chip = small
 crystal = 12000000
 beeper = P3.7
@@ -102,6 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+TEST(BoardCatalog, KeepsTheChineseDescriptionBesideTheEnglishOne) {
+    const BoardCatalog catalog = fixture();
+    EXPECT_EQ(catalog.preset("small-board")->description, "a small board");
+    EXPECT_EQ(catalog.preset("small-board")->chineseDescription, "小开发板");
+    EXPECT_EQ(catalog.preset("open-board")->chineseDescription, "");
+}
 
 TEST(BoardCatalog, ReadsCommentsBlankLinesAndCarriageReturns) {
     const auto parsed =

@@ -3,6 +3,7 @@
 #include "HexRecords.h"
 #include "RepeatedText.h"
 #include "RunProgram.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,26 +20,11 @@ namespace {
 using testing::ProgramRun;
 using testing::readFile;
 using testing::runProgram;
+using testing::ScratchFolder;
 using testing::writeFile;
 
 const std::string Builder = KELVANE_BUILD_PROGRAM;
 const std::string Short = " 1_, 5_, .1__,";
-
-// A folder of its own, so that a temporary file left behind would show; removed with what is in it.
-struct FreshFolder {
-    FreshFolder() {
-        path = ::testing::TempDir() + "kelvane-build-cli-XXXXXX";
-        if (!mkdtemp(path.data()))
-            throw std::runtime_error("cannot make a folder");
-    }
-    FreshFolder(const FreshFolder&) = delete;
-    FreshFolder& operator=(const FreshFolder&) = delete;
-    ~FreshFolder() { std::filesystem::remove_all(path); }
-
-    std::string file(const std::string& name) const { return path + "/" + name; }
-
-    std::string path;
-};
 
 std::set<std::string> filesIn(const std::string& folder) {
     std::set<std::string> names;
@@ -78,7 +64,7 @@ TEST(BuildCli, ListsEveryBoardOfTheFileOneALine) {
 }
 
 TEST(BuildCli, RefusesMisuseUnknownBoardsAndImpossibleSettings) {
-    const FreshFolder folder;
+    const ScratchFolder folder;
     const std::string tune = folder.file("tune.txt");
     writeFile(tune, Short);
     const std::string out = folder.file("out.hex");
@@ -114,18 +100,18 @@ TEST(BuildCli, RefusesMisuseUnknownBoardsAndImpossibleSettings) {
         EXPECT_EQ(run.exitCode, 2) << c.says << "\n" << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(filesIn(folder.path), std::set<std::string>{"tune.txt"}) << c.says;
+        EXPECT_EQ(filesIn(folder.path()), std::set<std::string>{"tune.txt"}) << c.says;
         EXPECT_EQ(readFile(tune), Short);
     }
 }
 
 TEST(BuildCli, NamesTheDebianPackageWhenSdccOrTheSimulatorIsMissing) {
-    const FreshFolder folder;
+    const ScratchFolder folder;
     writeFile(folder.file("tune.txt"), Short);
     // Only SDCC on the way: the simulator is missing; nothing at all: SDCC is missing.
     ASSERT_EQ(symlink(KELVANE_SDCC, folder.file("sdcc").c_str()), 0);
     const std::pair<std::string, const char*> cases[] = {
-        {folder.path, "install the Debian package sdcc-ucsim\n"},
+        {folder.path(), "install the Debian package sdcc-ucsim\n"},
         {folder.file("empty"), "install the Debian package sdcc\n"}};
     for (const auto& [path, says] : cases) {
         const ProgramRun run =
@@ -139,7 +125,7 @@ TEST(BuildCli, NamesTheDebianPackageWhenSdccOrTheSimulatorIsMissing) {
 }
 
 TEST(BuildCli, WritesAProvenImageWholeAndReportsItsSizeAgainstTheChip) {
-    const FreshFolder folder;
+    const ScratchFolder folder;
     writeFile(folder.file("tune.txt"), Short);
     writeFile(folder.file("out.hex"), "the old image");
     chmod(folder.file("out.hex").c_str(), 0640);
@@ -167,11 +153,11 @@ TEST(BuildCli, WritesAProvenImageWholeAndReportsItsSizeAgainstTheChip) {
     struct stat info {};
     ASSERT_EQ(stat(folder.file("out.hex").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u) << "the replaced file's permissions";
-    EXPECT_EQ(filesIn(folder.path), (std::set<std::string>{"tune.txt", "out.hex"}));
+    EXPECT_EQ(filesIn(folder.path()), (std::set<std::string>{"tune.txt", "out.hex"}));
 }
 
 TEST(BuildCli, WritesNothingForATuneItRefusesAndLeavesTheOldImage) {
-    const FreshFolder folder;
+    const ScratchFolder folder;
     writeFile(folder.file("bad.txt"), " 1, 2, 8,");
     writeFile(folder.file("big.txt"), testing::repeated(" 1_,", 400));
     writeFile(folder.file("empty.txt"), " | \n");
@@ -190,11 +176,11 @@ TEST(BuildCli, WritesNothingForATuneItRefusesAndLeavesTheOldImage) {
         EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
         EXPECT_EQ(readFile(folder.file("out.hex")), "the old image");
     }
-    EXPECT_EQ(filesIn(folder.path), (std::set<std::string>{"bad.txt", "big.txt", "empty.txt", "out.hex"}));
+    EXPECT_EQ(filesIn(folder.path()), (std::set<std::string>{"bad.txt", "big.txt", "empty.txt", "out.hex"}));
 }
 
 TEST(BuildCli, ReportsOutputsThatCannotBeWritten) {
-    const FreshFolder folder;
+    const ScratchFolder folder;
     writeFile(folder.file("tune.txt"), Short);
     writeFile(folder.file("file"), "");
     const std::pair<std::vector<std::string>, const char*> cases[] = {
@@ -215,11 +201,11 @@ TEST(BuildCli, ReportsOutputsThatCannotBeWritten) {
         {{}, "/dev/full", false});
     EXPECT_EQ(full.exitCode, 3);
     EXPECT_NE(full.err.find("write error"), std::string::npos) << full.err;
-    EXPECT_EQ(filesIn(folder.path), (std::set<std::string>{"tune.txt", "file", "out.hex"}));
+    EXPECT_EQ(filesIn(folder.path()), (std::set<std::string>{"tune.txt", "file", "out.hex"}));
 }
 
 TEST(BuildCli, KeepsTheProgramsSourcesAndAMakefile) {
-    const FreshFolder folder;
+    const ScratchFolder folder;
     writeFile(folder.file("tune.txt"), Short);
     const ProgramRun run =
         runProgram(Builder, {"--board", "2051-12m-p37", "--name", "jingle", "--loop", "--keep",

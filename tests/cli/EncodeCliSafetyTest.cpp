@@ -2,6 +2,7 @@
 // change while they are read, endless input. Each case runs the real program.
 #include "RepeatedText.h"
 #include "RunProgram.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +23,11 @@ namespace {
 
 using testing::readFile;
 using testing::runProgram;
+using testing::ScratchFolder;
 using testing::writeFile;
 
 const std::string Encoder = KELVANE_ENCODE_PROGRAM;
 const std::string Example = std::string(KELVANE_EXAMPLES_DIR) + "/two-tigers.txt";
-
-// A folder of its own, so that a temporary file left behind would show; removed with what is in it.
-struct FreshFolder {
-    FreshFolder() {
-        path = ::testing::TempDir() + "kelvane-cli-XXXXXX";
-        if (!mkdtemp(path.data()))
-            throw std::runtime_error("cannot make a folder");
-    }
-    FreshFolder(const FreshFolder&) = delete;
-    FreshFolder& operator=(const FreshFolder&) = delete;
-    ~FreshFolder() { std::filesystem::remove_all(path); }
-
-    std::string path;
-};
 
 std::set<std::string> filesIn(const std::string& folder) {
     std::set<std::string> names;
@@ -56,8 +44,8 @@ testing::ProgramRun runAfter(const std::string& shellCommand, std::vector<std::s
 }
 
 TEST(EncodeCliSafety, RefusesAWavFileThatIsTheInput) {
-    const FreshFolder fresh;
-    const std::string& folder = fresh.path;
+    const ScratchFolder fresh;
+    const std::string& folder = fresh.path();
     const std::string tune = folder + "/tune.txt", link = folder + "/link.txt";
     const std::string notation = " 1, 2, 3,";
     writeFile(tune, notation);
@@ -82,8 +70,8 @@ TEST(EncodeCliSafety, RefusesAWavFileThatIsTheInput) {
 }
 
 TEST(EncodeCliSafety, AFailedWriteToStandardOutputIsAnError) {
-    const FreshFolder fresh;
-    const std::string& folder = fresh.path;
+    const ScratchFolder fresh;
+    const std::string& folder = fresh.path();
     const std::string wav = folder + "/tune.wav";
     struct Case {
         std::string shellCommand;
@@ -110,8 +98,8 @@ TEST(EncodeCliSafety, AFailedWriteToStandardOutputIsAnError) {
 }
 
 TEST(EncodeCliSafety, AFailedWavFileLeavesTheOldFileAndNoOther) {
-    const FreshFolder fresh;
-    const std::string& folder = fresh.path;
+    const ScratchFolder fresh;
+    const std::string& folder = fresh.path();
     const std::string wav = folder + "/old.wav";
     // 2047 whole notes at one quarter a minute: about 136 hours
     const std::string wholeNotes = testing::repeated(" 1, -, -,", 2047);
@@ -145,8 +133,8 @@ mode_t permissionsOf(const std::string& path) {
 }
 
 TEST(EncodeCliSafety, AWavFileGetsTheUsualPermissionsAndKeepsLinks) {
-    const FreshFolder fresh;
-    const std::string& folder = fresh.path;
+    const ScratchFolder fresh;
+    const std::string& folder = fresh.path();
     const std::string created = folder + "/new.wav", kept = folder + "/kept.wav", link = folder + "/link.wav";
 
     // A new file gets what the umask leaves of rw-rw-rw-.
@@ -166,8 +154,8 @@ TEST(EncodeCliSafety, AWavFileGetsTheUsualPermissionsAndKeepsLinks) {
 }
 
 TEST(EncodeCliSafety, APipeGetsTheWavFileWrittenIntoIt) {
-    const FreshFolder fresh;
-    const std::string& folder = fresh.path;
+    const ScratchFolder fresh;
+    const std::string& folder = fresh.path();
     const std::string pipe = folder + "/pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     std::string received;
@@ -180,8 +168,8 @@ TEST(EncodeCliSafety, APipeGetsTheWavFileWrittenIntoIt) {
 }
 
 TEST(EncodeCliSafety, AFileRewrittenWhileItIsReadNeverCrashesTheReader) {
-    const FreshFolder fresh;
-    const std::string& folder = fresh.path;
+    const ScratchFolder fresh;
+    const std::string& folder = fresh.path();
     const std::string tune = folder + "/tune.txt";
     // 16 MiB: a few notes, then mostly layout, as an editor would save it again and again.
     const std::string content =
@@ -214,8 +202,8 @@ const std::string MemoryLimit = "ulimit -v 65536";
 #endif
 
 TEST(EncodeCliSafety, MemoryStaysBoundedWhateverTheInput) {
-    const FreshFolder fresh;
-    const std::string& folder = fresh.path;
+    const ScratchFolder fresh;
+    const std::string& folder = fresh.path();
     const std::string sparse = folder + "/sparse.txt", large = folder + "/large.txt";
     // Sparse files: their zero bytes cost no disk space and form one token after the last comma.
     for (const auto& [path, size] :

@@ -32,7 +32,8 @@ double frequencyOf(const std::vector<PinEdge>& toggles) {
 double equalTempered(int semitonesFromA4) { return 440 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 TEST(PlayerBackground, MainLoopRunsWhileTunesPlayStopAndLoop) {
-    const board::SimulatorRun run = simulateTestFirmware("BackgroundTest", "C52", 12e6, {0x95, 0x90, 0x92});
+    const board::SimulatorRun run =
+        simulateTestProgram(testFirmware("BackgroundTest"), "C52", 12e6, {0x95, 0x90, 0x92});
     ASSERT_TRUE(run.stoppedItself) << run.output;
     EXPECT_EQ(run.xramByte, 0) << "timers or interrupts left changed";
     const std::vector<PinEdge>& beeper = run.pins[Beeper].edges;

@@ -1,18 +1,20 @@
 // Plays the test tunes on the simulated 8051, in each build of the player the tests make, and checks
 // the beeper pin against the note code format: equal temperament and the notes' values.
 #include "RunProgram.h"
+#include "ScratchFolder.h"
 #include "TestFirmware.h"
+#include "TestProgram.h"
+#include "TestTunes.h"
 
 #include "kelvane/board/PinMeasure.h"
 
-#include "kelvane/encoding/NotationEncoder.h"
 #include "kelvane/preview/TonbrekModel.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <regex>
+#include <filesystem>
 #include <span>
 
 namespace kelvane::testing {
@@ -24,52 +26,55 @@ const std::string TestsDir = KELVANE_PLAYER_TESTS_DIR;
 // How far a note may begin from the time its notation gives: far below what an ear can tell.
 constexpr double OnsetTolerance = 0.5e-3;
 
-std::vector<std::uint8_t> tuneBytes(const std::string& name) {
-    if (name == "Rests") {
-        std::vector<std::uint8_t> bytes;
-        const std::string codes = readFile(TestsDir + "/Rests.codes");
-        const std::regex hex("0x([0-9A-Fa-f]{2})");
-        for (auto it = std::sregex_iterator(codes.begin(), codes.end(), hex); it != std::sregex_iterator();
-             ++it)
-            bytes.push_back(static_cast<std::uint8_t>(std::stoi((*it)[1], nullptr, 16)));
-        bytes.insert(bytes.end(), {0, 0});
-        return bytes;
-    }
-    const std::optional<NoteCodeBuffer> tune = EncodeNotation(readFile(TestsDir + "/tunes/" + name + ".txt"));
-    if (!tune)
-        throw std::runtime_error("test tune " + name + " does not encode");
-    return {tune->used().begin(), tune->used().end()};
-}
-
 // One build of the player and the calls its test firmware makes.
 struct Build {
-    std::string firmware;
+    std::string firmware; // the image's path
     std::string cpu;
     double crystalHz;
     int beeperBit;
     std::vector<NamedCall> calls;
+    bool idleHigh = true; // the level the beeper pin rests at
 };
 
 #define TONBREK_SPEED_MAX preview::PlayOptions::MaxSpeed
-#define PLAY_CASE(tune, key, octave, speed) calls.push_back({#tune, {tuneBytes(#tune), key, octave, speed}});
+#define PLAY_CASE(tune, key, octave, speed)                                                                  \
+    calls.push_back({#tune, {testTuneBytes(#tune), key, octave, speed}});
 #include "PlayerCases.h"
 
 Build defaultBuild() {
     std::vector<NamedCall> calls;
     PLAYER_CASES_DEFAULT(PLAY_CASE)
-    return {"PlayerTest", "C52", 12e6, 0x95, calls};
+    return {testFirmware("PlayerTest"), "C52", 12e6, 0x95, calls};
 }
 
 Build movedBuild() {
     std::vector<NamedCall> calls;
     PLAYER_CASES_MOVED(PLAY_CASE)
-    return {"PlayerTestMoved", "C52", 11059200, 0xA3, calls};
+    return {testFirmware("PlayerTestMoved"), "C52", 11059200, 0xA3, calls};
 }
 
 Build timer1Build() {
     std::vector<NamedCall> calls;
     PLAYER_CASES_TIMER1(PLAY_CASE)
-    return {"PlayerTestTimer1", "51", 12e6, 0x95, calls};
+    return {testFirmware("PlayerTestTimer1"), "51", 12e6, 0x95, calls};
+}
+
+Build idleLowBuild(int toneTimer) {
+    std::vector<NamedCall> calls;
+    PLAYER_CASES_IDLE_LOW(PLAY_CASE)
+    if (toneTimer == 1)
+        return {testFirmware("PlayerTestIdleLowTimer1"), "51", 12e6, 0x95, calls, false};
+    return {testFirmware("PlayerTestIdleLow"), "C52", 12e6, 0x95, calls, false};
+}
+
+std::vector<NamedCall> matrixCalls(bool whole) {
+    std::vector<NamedCall> calls;
+    if (whole) {
+        PLAYER_CASES_MATRIX_WHOLE(PLAY_CASE)
+    } else {
+        PLAYER_CASES_MATRIX_SLICE(PLAY_CASE)
+    }
+    return calls;
 }
 #undef PLAY_CASE
 #undef TONBREK_SPEED_MAX
@@ -134,15 +139,28 @@ void checkAsRead(const Measurement& measured, std::size_t call, std::span<const 
 }
 
 // Plays the build's calls and checks every note on the pin, the preview's model of it, and the chip
-// left as it was found; prints the worst errors.
-void checkBuild(const Build& build) {
+// left as it was found; prints the worst errors and returns those against the music.
+Worst checkBuild(const Build& build) {
     const PlayerSettings settings = PlayerSettings::fromHeader(readFile(KELVANE_TONBREK_HEADER));
     const SimulatorRun run =
-        simulateTestFirmware(build.firmware, build.cpu, build.crystalHz, {build.beeperBit});
-    ASSERT_TRUE(run.stoppedItself) << "Play did not return:\n" << run.output;
+        simulateTestProgram(build.firmware, build.cpu, build.crystalHz, {build.beeperBit});
+    if (!run.stoppedItself) {
+        ADD_FAILURE() << "Play did not return:\n" << run.output;
+        return {1, 1, 1, "", ""};
+    }
     EXPECT_EQ(run.xramByte, 0) << "tunes left timers or interrupts changed";
 
-    const Measurement measured = measureCalls(run.pins[0].edges, build.calls, settings);
+    // The pin rests at its idle level before, between and after the tunes; a note sounds from the
+    // first change away from it. Measured as if it rested high.
+    std::vector<PinEdge> edges = run.pins[0].edges;
+    if (edges.empty()) {
+        ADD_FAILURE() << "nothing was played";
+        return {1, 1, 1, "", ""};
+    }
+    EXPECT_EQ(edges.back().level, build.idleHigh) << "the pin does not rest at its idle level";
+    for (PinEdge& edge : edges)
+        edge.level = edge.level == build.idleHigh;
+    const Measurement measured = measureCalls(edges, build.calls, settings);
     for (const std::string& fault : measured.faults)
         ADD_FAILURE() << fault;
     EXPECT_EQ(measured.edgesAfterLastCall, 0u) << "the pin moved after the last closing pair";
@@ -172,9 +190,10 @@ void checkBuild(const Build& build) {
         EXPECT_LE(worst->timing, 0.01) << what << ": " << worst->timingWhere;
         std::printf("%s against %s over %zu notes: worst pitch %.3f%%, worst sounding or silence %.3f%% of "
                     "the note's value (%.3f%% of the part)\n",
-                    build.firmware.c_str(), what, measured.notes.size(), worst->pitch * 100,
-                    worst->timing * 100, worst->timingOfPart * 100);
+                    std::filesystem::path(build.firmware).stem().c_str(), what, measured.notes.size(),
+                    worst->pitch * 100, worst->timing * 100, worst->timingOfPart * 100);
     }
+    return pin;
 }
 
 TEST(PlayerSimulation, At12MHzWithTimer2OnP1_5) { checkBuild(defaultBuild()); }
@@ -182,6 +201,77 @@ TEST(PlayerSimulation, At12MHzWithTimer2OnP1_5) { checkBuild(defaultBuild()); }
 TEST(PlayerSimulation, At11_0592MHzOnP2_3) { checkBuild(movedBuild()); }
 
 TEST(PlayerSimulation, WithTimer1OnAPlain8051) { checkBuild(timer1Build()); }
+
+TEST(PlayerSimulation, WithTheBeeperRestingLow) {
+    for (int toneTimer : {2, 1})
+        checkBuild(idleLowBuild(toneTimer));
+}
+
+// A point of the matrix of crystals, tone timers and memory models.
+struct MatrixPoint {
+    long crystalHz;
+    int toneTimer;
+    bool largeModel;
+};
+
+std::string describe(const MatrixPoint& point) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f MHz, tone timer %d, %s model", point.crystalHz / 1e6,
+                  point.toneTimer, point.largeModel ? "large" : "small");
+    return text;
+}
+
+void PrintTo(const MatrixPoint& point, std::ostream* out) { *out << describe(point); }
+
+std::string testName(const ::testing::TestParamInfo<MatrixPoint>& info) {
+    return std::to_string(info.param.crystalHz) + "Hz_Timer" + std::to_string(info.param.toneTimer) +
+           (info.param.largeModel ? "_Large" : "_Small");
+}
+
+// Builds the test firmware for the point, plays every note value and every semitone on it and holds
+// them to the music; prints a line for the matrix table.
+void checkMatrixPoint(const MatrixPoint& point, bool whole) {
+    ScratchFolder folder;
+    const BuiltProgram built = buildTestProgram(
+        {{TestsDir + "/PlayerTest.c"},
+         {std::string("PLAYER_CASES=") + (whole ? "PLAYER_CASES_MATRIX_WHOLE" : "PLAYER_CASES_MATRIX_SLICE"),
+          "TONBREK_CRYSTAL_HZ=" + std::to_string(point.crystalHz) + "UL",
+          "TONBREK_TONE_TIMER=" + std::to_string(point.toneTimer)},
+         point.largeModel},
+        folder.path());
+    ASSERT_TRUE(built.linked) << built.messages;
+    const Worst worst = checkBuild({built.ihx, point.toneTimer == 2 ? "C52" : "51",
+                                    static_cast<double>(point.crystalHz), 0x95, matrixCalls(whole)});
+    std::printf("matrix: %s | %.3f%% | %.3f%%\n", describe(point).c_str(), worst.pitch * 100,
+                worst.timing * 100);
+}
+
+// Both ends of the crystal range and a baud-rate crystal, each tone timer and memory model at least once.
+class PlayerMatrix : public ::testing::TestWithParam<MatrixPoint> {};
+
+TEST_P(PlayerMatrix, EveryNoteValueAndSemitoneHoldsToTheMusic) { checkMatrixPoint(GetParam(), false); }
+
+INSTANTIATE_TEST_SUITE_P(Slice, PlayerMatrix,
+                         ::testing::Values(MatrixPoint{6000000, 1, true}, MatrixPoint{11059200, 2, true},
+                                           MatrixPoint{24000000, 1, false}, MatrixPoint{6000000, 2, false}),
+                         testName);
+
+// The whole matrix, every note value at speeds 60, 120 and the top one, as tools/player-matrix runs it:
+// seven crystals, both tone timers, both memory models.
+class PlayerWholeMatrix : public ::testing::TestWithParam<MatrixPoint> {};
+
+TEST_P(PlayerWholeMatrix, EveryNoteValueAndSemitoneHoldsToTheMusic) { checkMatrixPoint(GetParam(), true); }
+
+std::vector<MatrixPoint> wholeMatrix() {
+    std::vector<MatrixPoint> points;
+    for (long crystal : {6000000L, 8000000L, 11059200L, 12000000L, 16000000L, 20000000L, 24000000L})
+        for (int timer : {2, 1})
+            for (bool large : {false, true})
+                points.push_back({crystal, timer, large});
+    return points;
+}
+
+INSTANTIATE_TEST_SUITE_P(DISABLED_Whole, PlayerWholeMatrix, ::testing::ValuesIn(wholeMatrix()), testName);
 
 } // namespace
 } // namespace kelvane::testing

@@ -38,11 +38,11 @@ TEST(PlayerSource, ArrangedAsTheAboutBoxDescribesIt) {
     const std::vector<std::string> landmarks = {
         "/* Tonbrek.h -- 8051 music player library */",
         "Copyright",
-        "Include this header once per program, in the file that holds main",
+        "only one, defines TONBREK_IMPLEMENTATION",
         "Storage format",
         "Play(tune, key, octave, speed)",
         "#ifndef TONBREK_H",
-        "#include <reg52.h>",
+        "#include <8052.h>",
         "TONBREK_CRYSTAL_HZ",
         "TONBREK_SOUNDING_EIGHTHS",
         "TONBREK_BEEPER_PORT",
@@ -53,11 +53,12 @@ TEST(PlayerSource, ArrangedAsTheAboutBoxDescribesIt) {
         "TonbrekNoteShift[10]",
         "The two timers' reload values",
         "void TonbrekTimerInit(void)",
-        "void TonbrekToneInterrupt(void) interrupt",
+        "void TonbrekToneInterrupt(void) __interrupt",
         "void TonbrekStart(",
         "void Play(",
         "Appendix",
-        "#endif /* TONBREK_H */"};
+        "#endif /* TONBREK_H */",
+    };
     std::size_t at = 0;
     for (const std::string& landmark : landmarks) {
         const std::size_t found = header.find(landmark, at);
@@ -66,7 +67,7 @@ TEST(PlayerSource, ArrangedAsTheAboutBoxDescribesIt) {
     }
     const auto lines = std::count(header.begin(), header.end(), '\n');
     EXPECT_GE(lines, 250);
-    EXPECT_LE(lines, 450);
+    EXPECT_LE(lines, 1000);
     EXPECT_NE(header.find('\t'), std::string::npos) << "aligned with tabs";
 }
 

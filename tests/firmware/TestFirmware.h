@@ -8,19 +8,25 @@
 
 namespace kelvane::testing {
 
-// Where the test firmware counts the tunes that left timers or interrupts changed.
-constexpr int ChipMismatchesAddress = 0x0100;
+// Where a test program leaves its result byte in external RAM: for most, how many tunes left timers
+// or interrupts changed.
+constexpr int ResultAddress = 0x0100;
 
-// Runs a test firmware of this build until it stops the simulator itself.
-inline board::SimulatorRun simulateTestFirmware(const std::string& name, const std::string& cpu,
-                                                double crystalHz, const std::vector<int>& pinBits) {
+// The image of a test firmware this build compiled.
+inline std::string testFirmware(const std::string& name) {
+    return std::string(KELVANE_FIRMWARE_DIR) + "/" + name + ".ihx";
+}
+
+// Runs a test program's image until it stops the simulator itself, and reads its result byte.
+inline board::SimulatorRun simulateTestProgram(const std::string& image, const std::string& cpu,
+                                               double crystalHz, const std::vector<int>& pinBits) {
     board::SimulatorSetup setup;
     setup.simulator = KELVANE_S51;
-    setup.firmware = std::string(KELVANE_FIRMWARE_DIR) + "/" + name + ".ihx";
+    setup.firmware = image;
     setup.cpu = cpu;
     setup.crystalHz = crystalHz;
     setup.pinBits = pinBits;
-    setup.xramByteToRead = ChipMismatchesAddress;
+    setup.xramByteToRead = ResultAddress;
     return board::simulate(setup);
 }
 

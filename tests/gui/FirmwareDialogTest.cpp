@@ -84,6 +84,11 @@ private slots:
             QVERIFY2(dialog->BoardList->findItems(QStringLiteral("generic"), Qt::MatchStartsWith).isEmpty(),
                      "a board that needs values of its own");
             QCOMPARE(dialog->BoardList->count(), 6);
+            for (int row = 0; row < dialog->BoardList->count(); ++row) {
+                const QString shown = dialog->BoardList->item(row)->text();
+                QVERIFY2(shown.contains(QStringLiteral("开发板")) && !shown.contains(QStringLiteral("board")),
+                         qPrintable(shown));
+            }
             pickBoard(dialog, QStringLiteral("2051-12m-p37"));
             build(dialog);
             const QString result = dialog->Result->toPlainText();

@@ -59,9 +59,10 @@ TEST(TonbrekModel, PitchesAreThoseOfThePlayersTimerWithinOnePercentOfEqualTemper
         ASSERT_EQ(notes.size(), 1u);
         const double intended = equalTempered(c.semitonesFromMiddleC);
         EXPECT_NEAR(notes[0].frequencyHz, intended, intended * 0.01) << c.notation;
-        // The timer counts whole machine cycles: the pitch is one of crystal / 24 / n.
-        const double halfPeriodCycles = 12e6 / 12 / (2 * notes[0].frequencyHz);
-        EXPECT_NEAR(halfPeriodCycles, std::round(halfPeriodCycles), 1e-6) << c.notation;
+        // The timer counts whole machine cycles, its two halves a period: the pitch is one of
+        // crystal / 12 / n.
+        const double periodCycles = 12e6 / 12 / notes[0].frequencyHz;
+        EXPECT_NEAR(periodCycles, std::round(periodCycles), 1e-6) << c.notation;
     }
 }
 
@@ -93,6 +94,33 @@ TEST(TonbrekModel, PitchesStayInTuneOnAnotherCrystal) {
             EXPECT_NEAR(notes[0].frequencyHz, intended, intended * (crystal < 11000000 ? 0.01 : 0.005))
                 << notation << " at " << crystal;
         }
+}
+
+// Every semitone the player sounds, from C2 (the low register an octave down) to B7 (a raised high
+// B eleven semitones up and an octave up), at crystals across the whole range.
+TEST(TonbrekModel, EverySemitoneIsWithinHalfAPercentAtEveryCrystal) {
+    const std::pair<std::string_view, int> degrees[] = {{"1", 0},   {"1,#", 1}, {"2", 2},    {"2,#", 3},
+                                                        {"3", 4},   {"4", 5},   {"4,#", 6},  {"5", 7},
+                                                        {"5,#", 8}, {"6", 9},   {"6,#", 10}, {"7", 11}};
+    const std::pair<std::string_view, int> registers[] = {{".", -12}, {"", 0}, {"'", 12}};
+    for (int crystal = 6000000; crystal <= 24000000; crystal += 250000)
+        for (int key : {0, 11})
+            for (int octave : {1, 2, 3})
+                for (const auto& [reg, regSemitones] : registers)
+                    for (const auto& [degree, semitones] : degrees) {
+                        const std::string digit(degree.substr(0, 1)), marks(degree.substr(1));
+                        const std::string notation = (reg == "."   ? digit + "."
+                                                      : reg == "'" ? "." + digit
+                                                                   : digit) +
+                                                     marks + ",";
+                        const std::vector<ModelNote> notes =
+                            modelTune(tuneOf(notation), {key, octave, 120, crystal});
+                        const double intended =
+                            equalTempered(semitones + regSemitones + key + 12 * (octave - 2));
+                        ASSERT_NEAR(notes[0].frequencyHz, intended, intended * 0.005)
+                            << notation << " key " << key << " octave " << octave << " at " << crystal
+                            << " Hz";
+                    }
 }
 
 TEST(TonbrekModel, ARestIsSilentForItsWholeValue) {

@@ -26,6 +26,7 @@ struct BoardSettings {
 struct BoardPreset {
     std::string id;
     std::string description;
+    std::string chineseDescription; // what the window shows; the English one when the file gives none
     std::string chipId;
     BoardSettings settings; // the crystal, the beeper and the tone timer; the chip holds the sizes
 };

@@ -22,6 +22,7 @@ struct Verification {
     std::vector<std::string> faults; // notes not played as written, the pin moving when it should rest
     Worst worst;                     // against music, over every sounding note
     std::vector<MeasuredNote> notes; // as the pin shows them, in the order they played
+    PinTrace pin;                    // the beeper pin as the simulator recorded it
 
     bool proven() const;
     // "pitch within 0.36%, lengths within 0.20%"
@@ -29,6 +30,10 @@ struct Verification {
     // What is wrong, a line each; empty when proven.
     std::vector<std::string> problems() const;
 };
+
+// The share as a percentage for "within": two decimals rounded up, and never "0.00%", which would
+// promise more than a recording of whole machine cycles resolves.
+std::string percentBound(double share);
 
 // Runs the image (an Intel HEX file) of the program in s51 until its tunes have played once, and
 // measures the beeper pin. The player's settings come from its header.

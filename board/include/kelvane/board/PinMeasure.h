@@ -46,9 +46,10 @@ struct Measurement {
 };
 
 // Each sounding note begins with a fall at the time the values before it add up to, counted from the
-// call's first fall; the tone toggles the pin until the sound ends with a rise.
+// call's first fall, give or take guardSeconds (the interrupt latency around a due time, and the blip
+// between legato notes); the tone toggles the pin until the sound ends with a rise.
 Measurement measureCalls(const std::vector<PinEdge>& edges, const std::vector<NamedCall>& calls,
-                         const PlayerSettings& settings);
+                         const PlayerSettings& settings, double guardSeconds = 0.1e-3);
 
 // The worst errors of measured notes against a pitch, a sounding time and a following silence.
 struct Worst {

@@ -1,0 +1,28 @@
+/* The file of a two-file program that holds main. It includes the player's header (its interrupt
+   vectors come with it), unless WITHOUT_HEADER; with MAIN_HOLDS_PLAYER it holds the player too. */
+#ifdef MAIN_HOLDS_PLAYER
+#define TONBREK_IMPLEMENTATION
+#endif
+#ifndef WITHOUT_HEADER
+#include "Tonbrek.h"
+#endif
+
+volatile unsigned char __xdata __at (0xFFFF) SimulatorInterface;
+#define SIMULATOR_STOP 's'
+
+void PlayJingle(void);
+
+#ifndef WITHOUT_HEADER
+__code unsigned char Answer[] = { 0x1A, 0x03, 0x00, 0x00 };	/* A4, an eighth */
+#endif
+
+void main(void)
+{
+	PlayJingle();
+#ifndef WITHOUT_HEADER
+	Play(Answer, 0, 2, 600);
+#endif
+	SimulatorInterface = SIMULATOR_STOP;
+	for (;;)
+		;
+}
