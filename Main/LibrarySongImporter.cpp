@@ -22,13 +22,25 @@ ImportFailure toFailure(const kelvane::ImportError& error) {
     return {kind, QString::fromStdString(error.message)};
 }
 
+std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
 } // namespace
 
 SongImporter librarySongImporter() {
-    return [](const QString& path) -> std::variant<ImportedTune, ImportFailure> {
-        auto result = kelvane::importSongFile(QFile::encodeName(path).toStdString());
+    SongImporter importer;
+    importer.importTrack = [](const QString& path,
+                              std::optional<int> track) -> std::variant<ImportedTune, ImportFailure> {
+        auto result = kelvane::importSongFile(nativePath(path), track);
         if (const auto* song = std::get_if<kelvane::ImportedSong>(&result))
             return toTune(*song);
         return toFailure(std::get<kelvane::ImportError>(result));
     };
+    importer.listTracks =
+        [](const QString& path) -> std::variant<std::vector<kelvane::SongPart>, ImportFailure> {
+        auto result = kelvane::listSongFile(nativePath(path));
+        if (auto* parts = std::get_if<std::vector<kelvane::SongPart>>(&result))
+            return std::move(*parts);
+        return toFailure(std::get<kelvane::ImportError>(result));
+    };
+    return importer;
 }
