@@ -15,6 +15,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6multimedia6; do
   [[ ", $depends," == *", $library "* ]] || fail "Depends lacks $library: $depends"
 done
+# The window loads Qt's Chinese texts at run time, out of sight of dpkg-shlibdeps.
+[[ "$(dpkg-deb -f "$deb" Recommends)" == *qt6-translations-l10n* ]] || fail "Recommends lacks qt6-translations-l10n"
 
 usr=$root/usr
 for program in kelvane kelvane-encode kelvane-import; do
