@@ -41,12 +41,21 @@ bool readInto(NotationReader& reader, cli::InputStream& input) {
     return true;
 }
 
+std::string describe(const NotationError& error) {
+    switch (error.kind) {
+    case NotationError::Kind::TooManyNotes:
+        return "too many notes (at most " + std::to_string(NoteCodeBuffer::MaxNotes) + ")";
+    case NotationError::Kind::MarkAfterRest:
+        return cli::terminalQuoted(error.token) + " cannot follow a rest";
+    case NotationError::Kind::IllegalToken:
+        break;
+    }
+    return "illegal token " + cli::terminalQuoted(error.token) + (error.tokenCut ? "..." : "");
+}
+
 void reportNotationError(const std::string& name, const NotationError& error) {
     const TextPosition at = error.position;
-    const std::string what =
-        error.kind == NotationError::Kind::TooManyNotes
-            ? "too many notes (at most " + std::to_string(NoteCodeBuffer::MaxNotes) + ")"
-            : "illegal token " + cli::terminalQuoted(error.token) + (error.tokenCut ? "..." : "");
+    const std::string what = describe(error);
     std::fprintf(stderr, "%s:%zu:%zu: error: %s\n", name.c_str(), at.line, at.column, what.c_str());
 }
 

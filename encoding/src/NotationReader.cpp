@@ -148,6 +148,10 @@ bool NotationReader::closeToken(std::size_t commaOffset) {
     } else if (const Modifier* modifier = std::get_if<Modifier>(&meaning)) {
         if (buffer_.count > 0) { // before the first note there is nothing to change
             NoteCode previous{buffer_.bytes[buffer_.count - 2], buffer_.bytes[buffer_.count - 1]};
+            if (isRest(previous.pitch) && !appliesToRests(*modifier)) {
+                refuse(NotationError::Kind::MarkAfterRest, commaOffset);
+                return false;
+            }
             applyModifier(*modifier, previous);
             buffer_.bytes[buffer_.count - 2] = previous.pitch;
             buffer_.bytes[buffer_.count - 1] = previous.length;

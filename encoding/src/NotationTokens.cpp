@@ -20,13 +20,15 @@ struct KeyedMeaning {
     TokenMeaning meaning;
 };
 
-constexpr std::size_t TokenCount = NoteTokens.size() + ModifierTokens.size();
+constexpr std::size_t TokenCount = NoteTokens.size() + RestTokens.size() + ModifierTokens.size();
 
 const std::array<KeyedMeaning, TokenCount> SortedTokens = [] {
     std::array<KeyedMeaning, TokenCount> sorted{};
     std::size_t i = 0;
     for (const NoteToken& note : NoteTokens)
         sorted[i++] = {tokenKey(note.text.view()), note.code};
+    for (const NoteToken& rest : RestTokens)
+        sorted[i++] = {tokenKey(rest.text.view()), rest.code};
     for (const ModifierToken& mark : ModifierTokens)
         sorted[i++] = {tokenKey(mark.text), mark.modifier};
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.key < b.key; });

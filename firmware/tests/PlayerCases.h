@@ -9,6 +9,7 @@
 	X(Lengths, 0, 3, 300)		\
 	X(Short, 0, 2, 1200)		\
 	X(Rests, 0, 3, 600)		\
+	X(WrittenRests, 0, 3, 600)	\
 	X(Extremes, 0, 2, TONBREK_SPEED_MAX)	\
 	X(Staccato, 0, 2, 1)
 
@@ -25,4 +26,5 @@
 	X(Sharps, 11, 3, 600)		\
 	X(Short, 11, 1, 1200)		\
 	X(Rests, 0, 3, 600)		\
+	X(WrittenRests, 0, 3, 600)	\
 	X(Extremes, 0, 2, TONBREK_SPEED_MAX)

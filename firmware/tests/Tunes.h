@@ -31,7 +31,12 @@
 #include "Loop.array"
 #undef Music_Code
 
-/* Rests come from no notation: a pitch whose degree digit is 0. */
+#define Music_Code WrittenRests
+#include "WrittenRests.array"
+#undef Music_Code
+
+/* Rests as bytes rather than notation: a pitch whose degree digit is 0 is silence in any register,
+   also in the low one (10), which no rest token writes. */
 unsigned char code Rests[] = {
 #include "Rests.codes"
 	0x00, 0x00

@@ -57,6 +57,15 @@ TEST(EncodeCli, EmptyInputIsTheClosingPair) {
     EXPECT_EQ(run.out, "unsigned char code Music_Code[]={ 0x00,0x00 };\n");
 }
 
+TEST(EncodeCli, RestsAreSilenceOfTheirValue) {
+    // Pitch 20, with the length of a quarter (2); an eighth (3) lengthened twice to a half (1); a dotted
+    // sixteenth (104).
+    const testing::ProgramRun run = runProgram(Encoder, {"--decimal"}, " 1, r,| r_, -, -, r__, (.),");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "unsigned char code Music_Code[]={ 21,2, 20,2, 20,1, 20,104, 0,0 };\n");
+    EXPECT_EQ(run.err, "");
+}
+
 using kelvane::testing::repeated;
 
 struct IllegalCase {
@@ -75,6 +84,11 @@ TEST(EncodeCli, IllegalNotationIsReportedWhereItStands) {
         {" 1,\t2,", "<stdin>:1:4: error: illegal token $'\\t''2'\n"},
         {" 1,\x01\"\\',\x1B[2J\xFF,", "<stdin>:1:4: error: illegal token $'\\001''\"\\'\\'\n"},
         {" 1, \x1B[2J\xFF\xE4\xB8,", "<stdin>:1:5: error: illegal token $'\\033''[2J'$'\\377\\344\\270'\n"},
+        // A mark that a rest cannot take is named as such; a mark run into the rest is an illegal token.
+        {" 1, 2, 3, 4,\n 5, r, #,\n", "<stdin>:2:8: error: '#' cannot follow a rest\n"},
+        {" r, -, (.), ~,", "<stdin>:1:13: error: '~' cannot follow a rest\n"},
+        {" r_, 0,", "<stdin>:1:6: error: '0' cannot follow a rest\n"},
+        {" r#,", "<stdin>:1:2: error: illegal token 'r#'\n"},
         // Input is read in pieces: a token that spans several still has its place.
         {repeated("~,\n", 100000) + " x" + std::string(600000, ' ') + "y,",
          "<stdin>:100001:2: error: illegal token 'xy'\n"},

@@ -41,6 +41,32 @@ TEST(DiagnoseNotation, PointsAtTheFirstCharacterOfTheIllegalToken) {
     }
 }
 
+TEST(DiagnoseNotation, NamesTheMarkThatARestCannotTake) {
+    const DiagnosisCase cases[] = {
+        {"1, r, #,", 6, "#", 1, 7},
+        {" r,\r\n -,\r\n (.), ~,", 16, "~", 3, 7}, // after the marks a rest does take
+        {"r__,\n0,", 5, "0", 2, 1},
+        {" 5, r, 2,\n r_ , | ~ ,", 18, "~", 2, 9},
+    };
+    for (const DiagnosisCase& c : cases) {
+        const std::optional<NotationError> error = DiagnoseNotation(c.text);
+        ASSERT_TRUE(error.has_value()) << c.text;
+        EXPECT_EQ(error->kind, NotationError::Kind::MarkAfterRest) << c.text;
+        EXPECT_EQ(error->offset, c.offset) << c.text;
+        EXPECT_EQ(error->token, c.token) << c.text;
+        EXPECT_EQ(error->position.line, c.line) << c.text;
+        EXPECT_EQ(error->position.column, c.column) << c.text;
+    }
+    // Run into the rest, the mark makes the token itself illegal; a mark before the first note, or
+    // after a note that follows a rest, is no fault.
+    const std::optional<NotationError> joined = DiagnoseNotation("1, r#,");
+    ASSERT_TRUE(joined.has_value());
+    EXPECT_EQ(joined->kind, NotationError::Kind::IllegalToken);
+    EXPECT_EQ(joined->token, "r#");
+    for (const char* accepted : {"#, ~, 0, r,", "r, 1, #, ~,", "r_, -, (.), 5, 0,"})
+        EXPECT_EQ(DiagnoseNotation(accepted), std::nullopt) << accepted;
+}
+
 TEST(TextPosition, CountsCharactersNotBytes) {
     const std::string text = "\xE4\xB8\xAD\xE6\x96\x87 x\r\n\xE4\xB8\xADy";
     EXPECT_EQ(textPositionOf(text, 7).column, 4u);
@@ -67,9 +93,9 @@ TEST(DiagnoseNotation, CutsAVeryLongTokenOnAByteBudgetAtACharacterBoundary) {
 
 // Texts mostly made of real notation, with now and then a character that makes a token illegal.
 std::string generatedText(std::mt19937& random) {
-    static const std::string pieces[] = {"1", ".", "_",   "5",    "7",  ",", ",",
-                                         ",", " ", "|",   "\r\n", "\n", "-", "~",
-                                         "0", "#", "(.)", "x",    "\t", "9", "\xE4\xB8\xAD"};
+    static const std::string pieces[] = {"1",   ".", "_",    "5",  "7", ",",           ",", ",",
+                                         " ",   "|", "\r\n", "\n", "-", "~",           "0", "#",
+                                         "(.)", "x", "\t",   "9",  "r", "\xE4\xB8\xAD"};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> length(0, 40);
     std::string text;

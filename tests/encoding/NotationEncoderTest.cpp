@@ -49,7 +49,33 @@ const EncodeCase Cases[] = {
     // A modifier before the first note has nothing to change.
     {"#,1,", {21, 2, 0, 0}},
     {"-,~,0,#,(.),", {0, 0}},
+    // Rests: "r" with a note's underscores is silence of that value (pitch 20, degree 0), and a
+    // rest is lengthened and dotted as a note is.
+    {"r,", {20, 2, 0, 0}},
+    {"r_,r__,", {20, 3, 20, 4, 0, 0}},
+    {"1,r,2_,", {21, 2, 20, 2, 22, 3, 0, 0}},
+    {"r\r\n_ ,|r,", {20, 3, 20, 2, 0, 0}},
+    {"r,-,", {20, 1, 0, 0}},
+    {"r__,-,-,-,-,-,", {20, 0, 0, 0}},
+    {"r,(.),", {20, 102, 0, 0}},
+    {"r_,(.),-,(.),", {20, 102, 0, 0}},
+    {"r,-,1,#,~,", {20, 1, 121, 12, 0, 0}},
+    {"#,r,", {20, 2, 0, 0}},
+    {"1,r", {21, 2, 0, 0}},
+    // Legato, staccato and sharp cannot change a rest, even after other marks.
+    {"r,~,", {}},
+    {"r_,0,", {}},
+    {"r__,#,", {}},
+    {"1,r,-,(.),#,", {}},
     // Illegal tokens refuse the whole text.
+    {"R,", {}},
+    {"r___,", {}},
+    {".r,", {}},
+    {"r.,", {}},
+    {"r#,", {}},
+    {"r1,", {}},
+    {"0r,", {}},
+    {"rr,", {}},
     {"1,x,", {}},
     {",1,", {}},
     {"1,,2,", {}},

@@ -30,6 +30,19 @@ TEST(NotationTokens, EveryFormReadsAsItsRegisterAndValue) {
     }
 }
 
+TEST(NotationTokens, RestsAreSilenceAsLongAsANoteOfTheirValue) {
+    // Degree 0 in the middle register; the length of a quarter, an eighth and a sixteenth note.
+    const TokenCase rests[] = {{"r", 20, 2}, {"r_", 20, 3}, {"r__", 20, 4}};
+    for (const TokenCase& c : rests) {
+        const TokenMeaning meaning = lookupToken(c.token);
+        ASSERT_TRUE(std::holds_alternative<NoteCode>(meaning)) << c.token;
+        EXPECT_EQ(std::get<NoteCode>(meaning), (NoteCode{c.pitch, c.length})) << c.token;
+        EXPECT_TRUE(isRest(c.pitch)) << c.token;
+    }
+    EXPECT_FALSE(isRest(0)) << "the closing pair is no rest";
+    EXPECT_FALSE(isRest(21));
+}
+
 TEST(NotationTokens, SixtyThreeDistinctNotesInTheRangesOfTheFormat) {
     std::set<std::string_view> texts;
     std::set<int> pitches;
@@ -76,7 +89,19 @@ TEST(NotationTokens, AnythingElseIsIllegal) {
                                    "1-",
                                    "A",
                                    "\xE4\xB8\x80",
-                                   std::string("1\0", 2)};
+                                   std::string("1\0", 2),
+                                   "R",
+                                   "r___",
+                                   ".r",
+                                   "r.",
+                                   ".r_",
+                                   "r0",
+                                   "0r",
+                                   "r#",
+                                   "rr",
+                                   "r1",
+                                   "r\t",
+                                   "_r"};
     for (const std::string& token : illegal)
         EXPECT_TRUE(std::holds_alternative<IllegalToken>(lookupToken(token))) << '"' << token << '"';
 }

@@ -64,6 +64,22 @@ const OracleCase Cases[] = {
     {std::string("1,\0,", 4), Verdict::IllegalToken, 2},
     {"1,\r2,\r\n\n \xE4\xB8\xAD \xE6\x96\x87x,\r\n8,", Verdict::IllegalToken, 9},
     {"1,\r\n2,\r\r 8,", Verdict::IllegalToken, 9},
+    // Rests: silence (20) as long as a note of the same value, lengthened and dotted as a note is.
+    {"r,r_,r__,", Verdict::Accepted, 0, {20, 2, 20, 3, 20, 4, 0, 0}},
+    {"3,r,-,-,-,(.),(.),", Verdict::Accepted, 0, {23, 2, 20, 100, 0, 0}},
+    {"r_ ,\r\n(.),", Verdict::Accepted, 0, {20, 103, 0, 0}},
+    {"r,2,#,0,", Verdict::Accepted, 0, {20, 2, 122, 22, 0, 0}},
+    {"#,~,r,", Verdict::Accepted, 0, {20, 2, 0, 0}},
+    // Legato, staccato and sharp after a rest: refused at the mark.
+    {"1,r,#,", Verdict::MarkAfterRest, 4},
+    {"r,-,~,", Verdict::MarkAfterRest, 4},
+    {"r__,\r\n 0,", Verdict::MarkAfterRest, 7},
+    {"r,(.),x,", Verdict::IllegalToken, 6},
+    {"r#,", Verdict::IllegalToken, 0},
+    {"R,", Verdict::IllegalToken, 0},
+    {"r___,", Verdict::IllegalToken, 0},
+    {".r,", Verdict::IllegalToken, 0},
+    {"1,r.,", Verdict::IllegalToken, 2},
     // The cap: 2047 notes fill the 4096 bytes; the 2048th note is refused where it starts.
     {FullTune, Verdict::Accepted},
     {FullTune + "#,-,~,(.),", Verdict::Accepted},
@@ -73,6 +89,11 @@ const OracleCase Cases[] = {
     {FullTune + "x,1,", Verdict::IllegalToken, 2 * MostNotesInATune},
     {FullTune + "1,x,", Verdict::TooManyNotes, 2 * MostNotesInATune},
     {repeated(" 1,", MostNotesInATune + 1), Verdict::TooManyNotes, 3 * MostNotesInATune + 1},
+    // A rest is one of the notes the tune holds.
+    {repeated("r,", MostNotesInATune) + "-,", Verdict::Accepted},
+    {FullTune + "r,", Verdict::TooManyNotes, 2 * MostNotesInATune},
+    {repeated("r_,", MostNotesInATune) + "1,", Verdict::TooManyNotes, 3 * MostNotesInATune},
+    {repeated("r_,", MostNotesInATune) + "0,1,", Verdict::MarkAfterRest, 3 * MostNotesInATune},
 };
 
 TEST(PlainReading, FollowsTheRulesAndTheEncoderAgrees) {

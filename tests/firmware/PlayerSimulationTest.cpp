@@ -9,13 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <regex>
+#include <span>
 
 namespace kelvane::testing {
 namespace {
 
 const std::string TestsDir = KELVANE_PLAYER_TESTS_DIR;
+// How far a note may begin from the time its notation gives: far below what an ear can tell.
+constexpr double OnsetTolerance = 0.5e-3;
 const std::string FirmwareDir = KELVANE_FIRMWARE_DIR;
 
 std::vector<std::uint8_t> tuneBytes(const std::string& name) {
@@ -68,6 +72,65 @@ Build timer1Build() {
 #undef PLAY_CASE
 #undef TONBREK_SPEED_MAX
 
+// A tune as a musician reads its notation: each sounding note's pitch as played (semitones from
+// middle C, the call's octave shift included), its value and the rest after it, in quarter notes.
+struct ReadNote {
+    int semitones;
+    double quarters;
+    double restQuarters;
+};
+
+// tunes/WrittenRests.txt, played an octave up.
+const ReadNote WrittenRestsAsRead[] = {
+    {24, 1, 1},       // .1, r,
+    {26, 0.5, 0.5},   // .2_, r_,
+    {28, 0.25, 0.25}, // .3__, r__,
+    {29, 1, 2},       // .4, r, -,
+    {31, 1, 1.5},     // .5, r, (.),
+    {33, 0.5, 0.75},  // .6_, r_, (.),
+    {35, 0.25, 0.5},  // .7__, r__, -,
+    {24, 1, 1.75},    // .1, r, r_, r__,
+    {12, 1, 6},       // 1, r, -, -, (.),
+    {13, 1, 0},       // 1, #,
+};
+
+// The call's notes against the musician's reading: each begins when the values and rests before it
+// have passed, sounds its part of its value (ordinary notes all), and the pin stays silent from there
+// to the next note, through the rests.
+void checkAsRead(const Measurement& measured, std::size_t call, std::span<const ReadNote> reading, int speed,
+                 const PlayerSettings& settings) {
+    std::vector<const MeasuredNote*> played;
+    for (const MeasuredNote& note : measured.notes)
+        if (note.call == call)
+            played.push_back(&note);
+    ASSERT_EQ(played.size(), reading.size()) << "sounding notes of call " << call + 1;
+
+    const double quarterSeconds = 60.0 / speed;
+    const double soundingPart = settings.soundingEighths / 8.0;
+    double onset = 0, worstOnset = 0;
+    for (std::size_t i = 0; i < reading.size(); ++i) {
+        const MeasuredNote& note = *played[i];
+        const ReadNote& read = reading[i];
+        const double value = read.quarters * quarterSeconds, rest = read.restQuarters * quarterSeconds;
+        const double begin = note.begin - played[0]->begin;
+        worstOnset = std::max(worstOnset, std::abs(begin - onset));
+        EXPECT_NEAR(begin, onset, OnsetTolerance) << note.where << " begins late or early";
+        const double intended = 261.6255653 * std::pow(2.0, read.semitones / 12.0);
+        EXPECT_NEAR(note.frequencyHz, intended, intended * 0.005) << note.where;
+        const Span sounded{note.end.low - note.begin, note.end.high - note.begin};
+        EXPECT_LE(sounded.error(value * soundingPart, value), 0.01) << note.where << " sounds too long";
+        if (i + 1 < reading.size()) {
+            ASSERT_TRUE(note.next.has_value()) << note.where;
+            const Span silent{*note.next - note.end.high, *note.next - note.end.low};
+            EXPECT_LE(silent.error(value * (1 - soundingPart) + rest, value + rest), 0.01)
+                << note.where << ": silent " << silent.low << " s to " << silent.high << " s";
+        }
+        onset += value + rest;
+    }
+    std::printf("call %zu against its notation as read: worst onset %.3f ms off\n", call + 1,
+                worstOnset * 1000);
+}
+
 // Plays the build's calls and checks every note on the pin, the preview's model of it, and the chip
 // left as it was found; prints the worst errors.
 void checkBuild(const Build& build) {
@@ -85,6 +148,9 @@ void checkBuild(const Build& build) {
         ADD_FAILURE() << fault;
     EXPECT_EQ(measured.edgesAfterLastCall, 0u) << "the pin moved after the last closing pair";
     EXPECT_GT(measured.notes.size(), 20u);
+    for (std::size_t call = 0; call < build.calls.size(); ++call)
+        if (build.calls[call].name == "WrittenRests")
+            checkAsRead(measured, call, WrittenRestsAsRead, build.calls[call].call.speed, settings);
 
     Worst pin, model;
     for (const MeasuredNote& note : measured.notes) {

@@ -9,6 +9,32 @@
 namespace kelvane::oracle {
 namespace {
 
+PlainReading::Verdict verdictOf(NotationError::Kind kind) {
+    switch (kind) {
+    case NotationError::Kind::TooManyNotes:
+        return PlainReading::Verdict::TooManyNotes;
+    case NotationError::Kind::MarkAfterRest:
+        return PlainReading::Verdict::MarkAfterRest;
+    case NotationError::Kind::IllegalToken:
+        break;
+    }
+    return PlainReading::Verdict::IllegalToken;
+}
+
+std::string describe(PlainReading::Verdict verdict) {
+    switch (verdict) {
+    case PlainReading::Verdict::TooManyNotes:
+        return "too many notes";
+    case PlainReading::Verdict::MarkAfterRest:
+        return "a mark after a rest";
+    case PlainReading::Verdict::IllegalToken:
+        return "an illegal token";
+    case PlainReading::Verdict::Accepted:
+        break;
+    }
+    return "acceptance";
+}
+
 std::optional<std::string> compareAccepted(std::string_view text, const PlainReading& expected) {
     const std::optional<NoteCodeBuffer> tune = EncodeNotation(text);
     if (!tune)
@@ -34,10 +60,9 @@ std::optional<std::string> compareRefused(std::string_view text, const PlainRead
     const std::optional<NotationError> error = DiagnoseNotation(text);
     if (!error)
         return "the diagnosis finds no error in a text the rules refuse";
-    const bool tooMany = expected.verdict == PlainReading::Verdict::TooManyNotes;
-    if ((error->kind == NotationError::Kind::TooManyNotes) != tooMany)
-        return std::string("error kind differs: the rules give ") +
-               (tooMany ? "too many notes" : "illegal token");
+    if (verdictOf(error->kind) != expected.verdict)
+        return "error kind differs: the rules give " + describe(expected.verdict) + ", the encoder " +
+               describe(verdictOf(error->kind));
     if (error->offset != expected.offset)
         return "error offset " + std::to_string(error->offset) + ", the rules give " +
                std::to_string(expected.offset);

@@ -29,6 +29,17 @@ const std::map<std::string, Note, std::less<>> NoteTable = {
     {".5__", {35, 4}}, {".6__", {36, 4}}, {".7__", {37, 4}},
 };
 
+// A rest is written "r" with the underscores of a note of its value, and is encoded as silence (degree
+// digit 0) in the middle register: 20, with the length a note of that value has.
+const std::map<std::string, Note, std::less<>> RestTable = {
+    {"r", {20, 2}},
+    {"r_", {20, 3}},
+    {"r__", {20, 4}},
+};
+
+// Marks that silence can take: longer and dotted. Legato, staccato and sharp make no sense for it.
+bool restTakes(std::string_view mark) { return mark == "-" || mark == "(.)"; }
+
 int units(std::uint8_t value) { return value % 10; }
 int tens(std::uint8_t value) { return value / 10 % 10; }
 int hundreds(std::uint8_t value) { return value / 100 % 10; }
@@ -104,17 +115,25 @@ PlainReading refusal(std::string_view text, PlainReading::Verdict verdict, std::
 
 PlainReading readNotationPlainly(std::string_view text) {
     std::vector<Note> notes;
+    bool lastIsRest = false;
     for (const Token& token : tokensOf(text)) {
-        if (const auto found = NoteTable.find(token.text); found != NoteTable.end()) {
+        const auto note = NoteTable.find(token.text);
+        const auto rest = RestTable.find(token.text);
+        if (note != NoteTable.end() || rest != RestTable.end()) {
             if (notes.size() == MostNotesInATune)
                 return refusal(text, PlainReading::Verdict::TooManyNotes, token.offset);
-            notes.push_back(found->second);
+            lastIsRest = rest != RestTable.end();
+            notes.push_back(lastIsRest ? rest->second : note->second);
             continue;
         }
         Note nothing{};
         Note& previous = notes.empty() ? nothing : notes.back();
-        if (!applyMark(token.text, previous))
+        Note changed = previous;
+        if (!applyMark(token.text, changed))
             return refusal(text, PlainReading::Verdict::IllegalToken, token.offset);
+        if (lastIsRest && !restTakes(token.text))
+            return refusal(text, PlainReading::Verdict::MarkAfterRest, token.offset);
+        previous = changed;
     }
 
     PlainReading reading;

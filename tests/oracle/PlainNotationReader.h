@@ -12,7 +12,8 @@
 namespace kelvane::oracle {
 
 struct PlainReading {
-    enum class Verdict { Accepted, IllegalToken, TooManyNotes };
+    // MarkAfterRest: "~", "0" or "#" given to a rest.
+    enum class Verdict { Accepted, IllegalToken, TooManyNotes, MarkAfterRest };
 
     Verdict verdict = Verdict::Accepted;
     // When accepted: every note's pitch and length byte, then the closing pair 0, 0.

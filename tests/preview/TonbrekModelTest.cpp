@@ -105,6 +105,37 @@ TEST(TonbrekModel, ARestIsSilentForItsWholeValue) {
     EXPECT_DOUBLE_EQ(notes[1].soundingSeconds + notes[1].silenceSeconds, 0.25);
 }
 
+struct WrittenRest {
+    std::string notation;
+    double seconds; // its value at 120 quarter notes a minute
+};
+
+TEST(TonbrekModel, WrittenRestsAreSilentForTheirValueAndTheNextNoteComesOnTime) {
+    const WrittenRest rests[] = {
+        {"r,", 0.5},          {"r_,", 0.25},     {"r__,", 0.125},     {"r,-,", 1.0},
+        {"r_,-,-,", 1.0},     {"r,-,-,", 2.0},   {"r,(.),", 0.75},    {"r_,(.),", 0.375},
+        {"r__,(.),", 0.1875}, {"r,-,(.),", 1.5}, {"r,-,-,(.),", 3.0},
+    };
+    for (const WrittenRest& rest : rests) {
+        // A quarter A5 before the rest (sounding 7/8 of its value), an A5 after it.
+        const std::vector<ModelNote> notes = modelTune(tuneOf(".6, " + rest.notation + " .6,"), {});
+        ASSERT_EQ(notes.size(), 3u) << rest.notation;
+        EXPECT_EQ(notes[1].frequencyHz, 0) << rest.notation;
+        EXPECT_NEAR(notes[1].soundingSeconds + notes[1].silenceSeconds, rest.seconds, 1e-9) << rest.notation;
+
+        ToneRenderer renderer(notes);
+        std::vector<std::int16_t> pcm(renderer.totalSamples());
+        renderer.render(pcm);
+        const auto soundEnd = static_cast<std::size_t>(std::llround(0.4375 * 44100));
+        const auto nextOnset = static_cast<std::size_t>(std::llround((0.5 + rest.seconds) * 44100));
+        ASSERT_LT(nextOnset, pcm.size()) << rest.notation;
+        EXPECT_NE(pcm[soundEnd - 1], 0) << rest.notation << ": the note before sounds up to its end";
+        for (std::size_t i = soundEnd; i < nextOnset; ++i)
+            ASSERT_EQ(pcm[i], 0) << rest.notation << ": sound at " << double(i) / 44100 << " s";
+        EXPECT_LT(pcm[nextOnset], 0) << rest.notation << ": the next note begins on time";
+    }
+}
+
 // Sign changes of the rendered wave: the pin's edges as the preview draws them.
 std::vector<std::uint64_t> edgesOf(const std::vector<std::int16_t>& pcm) {
     std::vector<std::uint64_t> edges;

@@ -14,8 +14,9 @@ namespace kelvane {
 // every other byte belongs to the token it stands in.
 using NotationText = std::string_view;
 
-// Encodes the notes of the text, or refuses the whole text when a token is illegal or the tune
-// has more notes than the buffer holds. The refusal carries no detail; DiagnoseNotation gives it.
+// Encodes the notes and rests of the text, or refuses the whole text when a token is illegal, a mark
+// follows a rest that it cannot change, or the tune has more notes than the buffer holds. The refusal
+// carries no detail; DiagnoseNotation gives it.
 std::optional<NoteCodeBuffer> EncodeNotation(NotationText text);
 
 struct TextPosition {
@@ -24,7 +25,9 @@ struct TextPosition {
 };
 
 struct NotationError {
-    enum class Kind { IllegalToken, TooManyNotes };
+    // MarkAfterRest: "~", "0" or "#" changing a rest, which has no articulation or pitch; the token is
+    // the mark.
+    enum class Kind { IllegalToken, TooManyNotes, MarkAfterRest };
 
     Kind kind = Kind::IllegalToken;
     // Byte offset in the original text of the token's first character, or of its closing comma

@@ -1,8 +1,9 @@
-// The notation's vocabulary: the ignored characters, the 63 note tokens and the 5 modifier tokens.
+// The notation's vocabulary: the ignored characters, the 63 note tokens, the 3 rest tokens and the
+// 5 modifier tokens.
 //
 // Notes are a degree digit 1 to 7, a dot after it for the low register or before it for the high
-// register, and one or two underscores for eighth and sixteenth notes. Modifiers follow the note
-// they change, each as a token of its own.
+// register, and one or two underscores for eighth and sixteenth notes. Rests are an "r" with the same
+// underscores. Modifiers follow the note they change, each as a token of its own.
 #pragma once
 
 #include "kelvane/encoding/NoteCode.h"
@@ -70,10 +71,14 @@ constexpr TokenText noteTokenText(NoteForm form, int degree) {
     return text;
 }
 
-constexpr NoteCode noteTokenCode(NoteForm form, int degree) {
+// A quarter without underscores, an eighth with one, a sixteenth with two; plain, for marks to change.
+constexpr LengthCode tokenLengthCode(int underscores) {
     constexpr int quarterExponent = 2;
-    return {makePitchCode(0, form.registerDigit, degree),
-            makeLengthCode(0, NormalArticulation, quarterExponent + form.underscores)};
+    return makeLengthCode(0, NormalArticulation, quarterExponent + underscores);
+}
+
+constexpr NoteCode noteTokenCode(NoteForm form, int degree) {
+    return {makePitchCode(0, form.registerDigit, degree), tokenLengthCode(form.underscores)};
 }
 
 // All 63 note tokens, form by form, degree 1 to 7 within each form.
@@ -83,6 +88,27 @@ inline constexpr std::array<NoteToken, NoteForms.size()* DegreeCount> NoteTokens
     for (NoteForm form : NoteForms)
         for (int degree = 1; degree <= DegreeCount; ++degree)
             tokens[i++] = {noteTokenText(form, degree), noteTokenCode(form, degree)};
+    return tokens;
+}();
+
+constexpr TokenText restTokenText(int underscores) {
+    TokenText text;
+    text.append('r');
+    for (int i = 0; i < underscores; ++i)
+        text.append('_');
+    return text;
+}
+
+// A rest is silence as long as a note of the same value: the middle register's code with degree 0.
+constexpr NoteCode restTokenCode(int underscores) {
+    return {makePitchCode(0, MiddleRegister, RestDegree), tokenLengthCode(underscores)};
+}
+
+// The quarter, eighth and sixteenth rest: "r", "r_", "r__".
+inline constexpr std::array<NoteToken, 3> RestTokens = [] {
+    std::array<NoteToken, 3> tokens{};
+    for (int underscores = 0; underscores < static_cast<int>(tokens.size()); ++underscores)
+        tokens[underscores] = {restTokenText(underscores), restTokenCode(underscores)};
     return tokens;
 }();
 
@@ -100,6 +126,12 @@ inline constexpr std::array<ModifierToken, 5> ModifierTokens{{
     {"#", Modifier::Sharpen},
     {"(.)", Modifier::Dot},
 }};
+
+// Silence can be made longer or dotted, but not legato, staccato or sharp: such a mark after a rest
+// makes the text illegal.
+constexpr bool appliesToRests(Modifier modifier) {
+    return modifier == Modifier::Lengthen || modifier == Modifier::Dot;
+}
 
 // Changes the note in place when the modifier's guard holds; a mark given twice therefore acts once.
 constexpr void applyModifier(Modifier modifier, NoteCode& note) {
@@ -129,7 +161,7 @@ constexpr void applyModifier(Modifier modifier, NoteCode& note) {
 
 struct IllegalToken {};
 
-// What a token is: a note with its code, a modifier, or illegal (the empty token included).
+// What a token is: a note or a rest with its code, a modifier, or illegal (the empty token included).
 using TokenMeaning = std::variant<IllegalToken, NoteCode, Modifier>;
 
 TokenMeaning lookupToken(std::string_view token);

@@ -13,7 +13,7 @@ namespace kelvane {
 using PitchCode = std::uint8_t;
 using LengthCode = std::uint8_t;
 
-// One sounded note.
+// One note: sounded, or silent for its length when it is a rest.
 struct NoteCode {
     PitchCode pitch = 0;
     LengthCode length = 0;
@@ -37,6 +37,12 @@ constexpr int sharpOf(PitchCode pitch) { return hundredsDigit(pitch); }
 constexpr int exponentOf(LengthCode length) { return unitsDigit(length); }
 constexpr int articulationOf(LengthCode length) { return tensDigit(length); }
 constexpr int dottedOf(LengthCode length) { return hundredsDigit(length); }
+
+// The degree digit of a rest; the player is silent for the note's length.
+inline constexpr int RestDegree = 0;
+
+// A pitch code with degree 0 is a rest, unless it is 0 itself: that closes the tune.
+constexpr bool isRest(PitchCode pitch) { return pitch != 0 && degreeOf(pitch) == RestDegree; }
 
 constexpr PitchCode makePitchCode(int sharp, int registerDigit, int degree) {
     return static_cast<PitchCode>(sharp * 100 + registerDigit * 10 + degree);

@@ -11,8 +11,8 @@ struct SongPart {
     std::string name; // as the file names it; may be empty
     int notes = 0;    // before the melody is picked
     bool percussion = false;
-    bool isDefault = false;    // the one imported when no track is chosen
-    std::string defaultReason; // why it is the default, for --list; empty when it is not
+    bool isDefault = false;      // the one imported when no track is chosen
+    std::string defaultReason{}; // why it is the default, for --list; empty when it is not
 };
 
 // How messages name the part, e.g. "track 2 (Piano)", or "channel 3" when it has no name.
