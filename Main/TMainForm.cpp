@@ -116,9 +116,6 @@ void TMainForm::createToolPanel() {
     AboutButton->setObjectName("AboutButton");
     AboutButton->setGeometry(96, 400, 73, 25);
     connect(AboutButton, &QPushButton::clicked, this, &TMainForm::AboutButtonClick);
-    // However low the window is made, every button of the panel stays in view.
-    Panel1->setMinimumHeight(client->childrenRect().bottom() + 1 + ToolPanelBottomMargin +
-                             2 * Panel1->frameWidth());
 
     PreviewButton = new QPushButton(QStringLiteral("试听"), client);
     PreviewButton->setObjectName("PreviewButton");
@@ -130,6 +127,10 @@ void TMainForm::createToolPanel() {
         PreviewAction->setText(QStringLiteral("试听"));
     });
     connect(qApp, &QCoreApplication::aboutToQuit, Preview, &TunePreview::stop);
+
+    // However low the window is made, every button of the panel stays in view.
+    Panel1->setMinimumHeight(client->childrenRect().bottom() + 1 + ToolPanelBottomMargin +
+                             2 * Panel1->frameWidth());
 }
 
 void TMainForm::createFileActions() {
@@ -137,14 +138,13 @@ void TMainForm::createFileActions() {
     connect(Files->document(), &TuneDocument::titleChanged, this, &TMainForm::showTitle);
     connect(Files, &FileCommands::songImported, this,
             [this](const kelvane::preview::PlayOptions& play) { PreviewSettings->setOptions(play); });
-    OpenAction = addCommand(QStringLiteral("打开…"), QKeySequence(Qt::CTRL | Qt::Key_O), nullptr);
+    OpenAction = addCommand(QStringLiteral("打开…"), QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(OpenAction, &QAction::triggered, Files, &FileCommands::open);
-    SaveAction = addCommand(QStringLiteral("保存"), QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
+    SaveAction = addCommand(QStringLiteral("保存"), QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(SaveAction, &QAction::triggered, Files, &FileCommands::save);
-    SaveAsAction =
-        addCommand(QStringLiteral("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), nullptr);
+    SaveAsAction = addCommand(QStringLiteral("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(SaveAsAction, &QAction::triggered, Files, &FileCommands::saveAs);
-    ImportAction = addCommand(QStringLiteral("导入乐曲…"), QKeySequence(Qt::CTRL | Qt::Key_I), nullptr);
+    ImportAction = addCommand(QStringLiteral("导入乐曲…"), QKeySequence(Qt::CTRL | Qt::Key_I));
     ImportAction->setEnabled(false);
     connect(ImportAction, &QAction::triggered, Files, &FileCommands::importSong);
 
@@ -156,12 +156,13 @@ void TMainForm::createFileActions() {
 }
 
 void TMainForm::createCommandActions() {
-    ConvertAction =
-        addCommand(QStringLiteral("开始转换"), QKeySequence(Qt::Key_F5), &TMainForm::OKButtonClick);
-    PreviewAction =
-        addCommand(QStringLiteral("试听"), QKeySequence(Qt::Key_F6), &TMainForm::PreviewButtonClick);
-    AboutAction = addCommand(QStringLiteral("关于"), QKeySequence(Qt::Key_F1), &TMainForm::AboutButtonClick);
-    QuitAction = addCommand(QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_Q), nullptr);
+    ConvertAction = addCommand(QStringLiteral("开始转换"), QKeySequence(Qt::Key_F5));
+    connect(ConvertAction, &QAction::triggered, this, &TMainForm::OKButtonClick);
+    PreviewAction = addCommand(QStringLiteral("试听"), QKeySequence(Qt::Key_F6));
+    connect(PreviewAction, &QAction::triggered, this, &TMainForm::PreviewButtonClick);
+    AboutAction = addCommand(QStringLiteral("关于"), QKeySequence(Qt::Key_F1));
+    connect(AboutAction, &QAction::triggered, this, &TMainForm::AboutButtonClick);
+    QuitAction = addCommand(QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(QuitAction, &QAction::triggered, this, &QWidget::close);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
@@ -174,12 +175,9 @@ void TMainForm::createCommandActions() {
 }
 
 // An action of the window: its shortcut works wherever the focus is in the window.
-QAction* TMainForm::addCommand(const QString& text, const QKeySequence& shortcut,
-                               void (TMainForm::*command)()) {
+QAction* TMainForm::addCommand(const QString& text, const QKeySequence& shortcut) {
     auto* action = new QAction(text, this);
     action->setShortcut(shortcut);
-    if (command)
-        connect(action, &QAction::triggered, this, command);
     addAction(action);
     return action;
 }

@@ -101,7 +101,7 @@ private:
     void createTextPanes();
     void createFileActions();
     void createCommandActions();
-    QAction* addCommand(const QString& text, const QKeySequence& shortcut, void (TMainForm::*command)());
+    QAction* addCommand(const QString& text, const QKeySequence& shortcut);
     void createPreviewSettings();
     void createToolPanel();
     void createPalette(QWidget* panel);
