@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -63,16 +64,16 @@ TrackDialog::TrackDialog(const QString& songName, const std::vector<kelvane::Son
                            2 * Tracks->frameWidth());
     connect(Tracks, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
 
-    Buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    Buttons->addButton(QStringLiteral("导入"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    buttons->addButton(QStringLiteral("导入"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(question);
     layout->addWidget(Tracks, 1);
-    layout->addWidget(Buttons);
+    layout->addWidget(buttons);
     // Wide enough for the question on one line and long names beside their number and count.
     setMinimumWidth(question->fontMetrics().horizontalAdvance(question->text()) +
                     2 * layout->contentsMargins().left());

@@ -5,7 +5,6 @@
 #include "kelvane/import/SongPart.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QTreeWidget>
 
 #include <optional>
@@ -26,5 +25,4 @@ public:
                                      QWidget* parent);
 
     QTreeWidget* Tracks;
-    QDialogButtonBox* Buttons;
 };
