@@ -8,7 +8,7 @@ namespace {
 
 ImportedTune toTune(const kelvane::ImportedSong& song) {
     ImportedTune tune{QString::fromStdString(song.notation), {song.key, song.octave, song.speed}, {}};
-    for (const std::string& line : song.report)
+    for (const std::string& line : kelvane::englishReport(song.report))
         tune.report.append(QString::fromStdString(line));
     return tune;
 }

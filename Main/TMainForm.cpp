@@ -29,11 +29,13 @@ constexpr int ToolPanelBottomMargin = 8;
 const QString ProgramTitle = QStringLiteral("Kelvane ！");
 
 // Why the editor's text cannot be converted: a tune past the player's notes is told apart from a
-// typo, so the user does not hunt for one that is not there.
+// typo, so the user does not hunt for one that is not there, and learns how much to cut.
 QString refusalMessage(kelvane::NotationText notation) {
-    const std::optional<kelvane::NotationError> error = kelvane::DiagnoseNotation(notation);
-    if (error && error->kind == kelvane::NotationError::Kind::TooManyNotes)
-        return QStringLiteral("乐曲超过 %1 个音符，转换失败！").arg(kelvane::NoteCodeBuffer::MaxNotes);
+    const kelvane::NotationCheck check = kelvane::CheckNotation(notation);
+    if (!check.faults.empty() && check.faults.front().kind == kelvane::NotationError::Kind::TooManyNotes)
+        return QStringLiteral("乐曲有 %1 个音符，超过了 %2 个的上限，转换失败！")
+            .arg(check.notes)
+            .arg(kelvane::NoteCodeBuffer::MaxNotes);
     return QStringLiteral("有非法字符，转换失败！");
 }
 
@@ -52,6 +54,7 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowSta
     createFileActions();
     createCommandActions();
     createPreviewSettings();
+    createEditingAids();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -194,6 +197,25 @@ void TMainForm::createPreviewSettings() {
     PreviewSettings->addAction(StayOnTopAction);
 }
 
+void TMainForm::createEditingAids() {
+    FollowEndAction = new QAction(QStringLiteral("光标跟随末尾"), this);
+    FollowEndAction->setCheckable(true);
+    FollowEndAction->setChecked(true);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    Memo->addContextActions({separator, FollowEndAction});
+    // Following the end, the last line may scroll up to the top of the view; an ordinary editor keeps
+    // its caret in view by scrolling no further than needed, where Qt would centre it.
+    connect(FollowEndAction, &QAction::toggled, Memo, &QPlainTextEdit::setCenterOnScroll);
+
+    Marker = new NotationMarker(Memo);
+    SizeTip = new TuneSizeTip(OKButton);
+    SizeTip->setOptions(PreviewSettings->options());
+    connect(Marker, &NotationMarker::checked, SizeTip, &TuneSizeTip::setCheck);
+    connect(PreviewSettings, &PreviewSettingsMenu::optionsChanged, SizeTip, &TuneSizeTip::setOptions);
+    Marker->checkNow();
+}
+
 void TMainForm::setSongImporter(SongImporter importer) {
     Files->setSongImporter(std::move(importer));
     ImportAction->setEnabled(Files->canImport());
@@ -323,6 +345,10 @@ void TMainForm::openWhenDragEnds(const QStringList& files) {
 }
 
 void TMainForm::MemoChange() {
+    if (!FollowEndAction->isChecked()) {
+        Memo->SetFocus();
+        return;
+    }
     Memo->SetSelStart(static_cast<int>(Memo->Text().size()));
     Memo->SetFocus();
     const int lineCount = Memo->LineCount();
@@ -331,13 +357,18 @@ void TMainForm::MemoChange() {
     Memo->LineScroll(textEnd - lastLineStart, lineCount);
 }
 
-void TMainForm::appendToEditor(int buttonNumber) {
+void TMainForm::typeIntoEditor(int buttonNumber) {
+    const QString text = QString::fromStdString(kelvane::palette::paletteKey(buttonNumber).appendedText);
+    if (!FollowEndAction->isChecked()) {
+        Memo->InsertText(text);
+        return;
+    }
     PaletteText = Memo->Text();
-    PaletteText += QString::fromStdString(kelvane::palette::paletteKey(buttonNumber).appendedText);
+    PaletteText += text;
     Memo->SetText(PaletteText);
 }
 
 #define KELVANE_DEFINE_CLICK(n)                                                                              \
-    void TMainForm::SpeedButton##n##Click() { appendToEditor(n); }
+    void TMainForm::SpeedButton##n##Click() { typeIntoEditor(n); }
 KELVANE_PALETTE_BUTTONS(KELVANE_DEFINE_CLICK)
 #undef KELVANE_DEFINE_CLICK

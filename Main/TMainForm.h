@@ -5,12 +5,16 @@
 //
 // The editor keeps the end of its text in view after every change (MemoChange); the palette appends
 // tokens to it; the convert button turns its text into the array, in decimal when CheckBox is ticked.
+// Unticking 光标跟随末尾 in the editor's menu makes it an ordinary editor: the caret stays where the
+// user puts it and the palette types at the caret. While the user types, the editor's faults are
+// underlined and the convert button's tooltip tells the tune's size.
 // Tunes come from and go to text files, or are imported from songs of other formats, through the
 // editor's right-click menu, the window's shortcuts or a drop on the window (FileCommands); the title
 // names the tune's file.
 #pragma once
 
 #include "FileCommands.h"
+#include "NotationMarker.h"
 #include "PreviewSettingsMenu.h"
 #include "SongImporter.h"
 #include "TMemo.h"
@@ -18,6 +22,7 @@
 #include "TSpeedButton.h"
 #include "TSplitter.h"
 #include "TunePreview.h"
+#include "TuneSizeTip.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -74,6 +79,10 @@ public:
     QAction* QuitAction;
     // On the 试听 button's right-click menu; ticked at start, as the window is designed.
     QAction* StayOnTopAction;
+    // Ticked, every change sends the caret to the end of the text; unticked, it stays where it is.
+    QAction* FollowEndAction;
+    NotationMarker* Marker;
+    TuneSizeTip* SizeTip;
 
     // Import is offered once an importer is set.
     void setSongImporter(SongImporter importer);
@@ -103,12 +112,13 @@ private:
     void createCommandActions();
     QAction* addCommand(const QString& text, const QKeySequence& shortcut);
     void createPreviewSettings();
+    void createEditingAids();
     void createToolPanel();
     void createPalette(QWidget* panel);
     void setTabOrder();
     std::optional<kelvane::NoteCodeBuffer> encodeEditorText();
     // What every palette button does with its own text.
-    void appendToEditor(int buttonNumber);
+    void typeIntoEditor(int buttonNumber);
     void openWhenDragEnds(const QStringList& files);
     void showTitle();
 

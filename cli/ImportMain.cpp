@@ -22,13 +22,14 @@ constexpr int ExitNothingImportable = 1;
 constexpr int MaxTrack = 65535;
 
 constexpr std::string_view Usage =
-    "Usage: kelvane-import [--track N] [--list] FILE\n"
+    "Usage: kelvane-import [--track N] [--no-repeats] [--list] FILE\n"
     "Turn the melody of a MIDI file, a MusicXML score (.musicxml, .xml, .mxl) or an RTTTL ringtone into\n"
     "numbered notation for kelvane-encode. The format is found from the content.\n"
     "\n"
-    "  --track N   take the melody from track, channel or part N (see --list); by default the track\n"
-    "              with the most notes outside the percussion channel, or the first part of a score\n"
-    "  --list      list the tracks, channels or parts with their note counts, and exit\n"
+    "  --track N     take the melody from track, channel or part N (see --list); by default the one\n"
+    "                most like a tune: its name, one note at a time, by step, high, all through\n"
+    "  --no-repeats  read a score's bars as they stand, without its repeats, endings and jumps\n"
+    "  --list        list the tracks, channels or parts with their note counts and the default, and exit\n"
     "  --version   print the version and exit\n"
     "  --help      show this help and exit\n"
     "\n"
@@ -65,19 +66,22 @@ int list(const std::string& file) {
             out += " " + cli::terminalQuoted(part.name);
         if (part.percussion)
             out += " (percussion)";
-        out += ": " + std::to_string(part.notes) + (part.notes == 1 ? " note\n" : " notes\n");
+        out += ": " + std::to_string(part.notes) + (part.notes == 1 ? " note" : " notes");
+        if (part.isDefault)
+            out += " (default: " + part.defaultReason + ")";
+        out += "\n";
     }
     return writeOut(out);
 }
 
-int import(const std::string& file, std::optional<int> track) {
-    auto imported = importSongFile(file, track);
+int import(const std::string& file, std::optional<int> track, RepeatReading repeats) {
+    auto imported = importSongFile(file, track, repeats);
     if (const ImportError* error = std::get_if<ImportError>(&imported))
         return fail(file, *error);
     const ImportedSong& song = std::get<ImportedSong>(imported);
     if (const int status = writeOut(song.notation))
         return status;
-    for (const std::string& line : song.report)
+    for (const std::string& line : englishReport(song.report))
         std::fprintf(stderr, "%s\n", line.c_str());
     std::fprintf(stderr, "%s: play with Play(Music_Code, %d, %d, %d)\n",
                  cli::terminalQuotedIfNeeded(file).c_str(), song.key, song.octave, song.speed);
@@ -88,14 +92,14 @@ int import(const std::string& file, std::optional<int> track) {
 
 int main(int argc, char** argv) {
     cli::reportFileSizeLimitAsWriteError();
-    enum Option { Track = 't', List = 'l', Version = 'V', Help = 'h' };
-    const option options[] = {{"track", required_argument, nullptr, Track},
-                              {"list", no_argument, nullptr, List},
-                              {"version", no_argument, nullptr, Version},
-                              {"help", no_argument, nullptr, Help},
-                              {nullptr, 0, nullptr, 0}};
+    enum Option { Track = 't', NoRepeats = 'r', List = 'l', Version = 'V', Help = 'h' };
+    const option options[] = {
+        {"track", required_argument, nullptr, Track}, {"no-repeats", no_argument, nullptr, NoRepeats},
+        {"list", no_argument, nullptr, List},         {"version", no_argument, nullptr, Version},
+        {"help", no_argument, nullptr, Help},         {nullptr, 0, nullptr, 0}};
     std::optional<int> track;
     bool listParts = false;
+    RepeatReading repeats = RepeatReading::Played;
     opterr = 0;
     for (int option; (option = getopt_long(argc, argv, "+:", options, nullptr)) != -1;) {
         switch (option) {
@@ -104,6 +108,9 @@ int main(int argc, char** argv) {
             if (!track)
                 return misuse("--track takes a whole number from 1 to " + std::to_string(MaxTrack) +
                               ", not " + cli::terminalQuoted(optarg));
+            break;
+        case NoRepeats:
+            repeats = RepeatReading::Ignored;
             break;
         case List:
             listParts = true;
@@ -125,5 +132,5 @@ int main(int argc, char** argv) {
     if (argc - optind > 1)
         return misuse("more than one file given");
     const std::string file = argv[optind];
-    return listParts ? list(file) : import(file, track);
+    return listParts ? list(file) : import(file, track, repeats);
 }

@@ -4,7 +4,6 @@
 #include "kelvane/import/SongImport.h"
 #include "kelvane/preview/PlayOptions.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,15 +23,10 @@ using kelvane::preview::PlayOptions;
     std::abort();
 }
 
-bool warnsOfTheNoteLimit(const kelvane::ImportedSong& song) {
-    return std::any_of(song.report.begin(), song.report.end(), [](const std::string& line) {
-        return line.starts_with("warning:") && line.find("the encoder will refuse it") != std::string::npos;
-    });
-}
-
 // Whether the bytes were imported.
-bool checkImport(std::string_view bytes, std::optional<int> track) {
-    const auto imported = kelvane::importSongBytes(bytes, track);
+bool checkImport(std::string_view bytes, std::optional<int> track,
+                 kelvane::RepeatReading repeats = kelvane::RepeatReading::Played) {
+    const auto imported = kelvane::importSongBytes(bytes, track, repeats);
     if (const auto* error = std::get_if<kelvane::ImportError>(&imported)) {
         if (error->message.empty())
             fail("a refusal without a message");
@@ -46,7 +40,7 @@ bool checkImport(std::string_view bytes, std::optional<int> track) {
     if (song.speed < 1 || song.speed > PlayOptions::MaxSpeed)
         fail("speed out of range:", std::to_string(song.speed));
     // The encoder takes the notation exactly when the report does not warn that it will refuse it.
-    if (kelvane::EncodeNotation(song.notation).has_value() == warnsOfTheNoteLimit(song))
+    if (kelvane::EncodeNotation(song.notation).has_value() == song.report.overNoteLimit())
         fail("the encoder and the report disagree on the notation:", song.notation.substr(0, 200));
     return true;
 }
@@ -56,6 +50,7 @@ bool checkImport(std::string_view bytes, std::optional<int> track) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     checkImport(bytes, std::nullopt);
+    checkImport(bytes, std::nullopt, kelvane::RepeatReading::Ignored);
 
     const auto listed = kelvane::listSongBytes(bytes);
     if (const auto* error = std::get_if<kelvane::ImportError>(&listed)) {
@@ -64,9 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const auto& parts = std::get<std::vector<kelvane::SongPart>>(listed);
-    for (std::size_t i = 0; i < parts.size(); ++i)
+    int defaults = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].number != static_cast<int>(i + 1))
             fail("the parts are not numbered from 1:", std::to_string(parts[i].number));
+        if (parts[i].isDefault && parts[i].defaultReason.empty())
+            fail("a default part without a reason:", std::to_string(parts[i].number));
+        defaults += parts[i].isDefault ? 1 : 0;
+    }
+    if (defaults > 1)
+        fail("more than one default part:", std::to_string(defaults));
     // A chosen track, the percussion channel included, and one past the last, which must be refused.
     if (parts.size() > 1)
         checkImport(bytes, static_cast<int>(parts.size()));

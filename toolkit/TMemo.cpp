@@ -130,14 +130,26 @@ void TMemo::replacePlainText(const QString& plain) {
     settingText_ = true;
     QTextCursor cursor(document());
     cursor.setPosition(static_cast<int>(common));
-    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.insertText(plain.mid(common));
-    document()->appendUndoItem(new UndoStepEnd);
-    cursor.endEditBlock();
+    editAsOneStep(cursor, plain.mid(common));
     settingText_ = false;
     verticalScrollBar()->setValue(top);
     horizontalScrollBar()->setValue(left);
+}
+
+void TMemo::editAsOneStep(QTextCursor& cursor, const QString& plain) {
+    cursor.beginEditBlock();
+    cursor.insertText(plain);
+    document()->appendUndoItem(new UndoStepEnd);
+    cursor.endEditBlock();
+}
+
+void TMemo::InsertText(const QString& text) {
+    QString plain = withCrLf(text);
+    plain.remove(u'\r');
+    QTextCursor cursor = textCursor();
+    editAsOneStep(cursor, plain);
+    setTextCursor(cursor);
 }
 
 int TMemo::crLfOffsetOf(int position) const {
@@ -182,6 +194,24 @@ int TMemo::LineIndex(int line) const {
         line < 0 ? textCursor().block()
                  : document()->findBlockByNumber(std::min(line, document()->blockCount() - 1));
     return block.position() + block.blockNumber();
+}
+
+QList<TMemo::Span> TMemo::spansInView() const {
+    QList<Span> spans;
+    const QRectF view = viewport()->rect();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+        if (box.top() > view.bottom())
+            break;
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int first = line.xToCursor(view.left() - box.left(), QTextLine::CursorOnCharacter);
+            const int last = line.xToCursor(view.right() - box.left(), QTextLine::CursorOnCharacter);
+            spans.append({block.position() + first, block.position() + last + 1});
+        }
+    }
+    return spans;
 }
 
 void TMemo::LineScroll(int characters, int lines) {

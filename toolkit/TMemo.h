@@ -20,6 +20,10 @@ public:
     // The replacement is one undo step of its own, never joined with typing before or after it.
     void SetText(const QString& text);
 
+    // Types the text at the caret, in place of the selection, as one undo step of its own, and keeps
+    // the caret after it in view. Change is emitted once.
+    void InsertText(const QString& text);
+
     // The start of the selection (the caret when nothing is selected), in offsets of Text().
     int SelStart() const;
     // Puts the caret at the offset with an empty selection (at the end when past it); does not scroll.
@@ -33,6 +37,14 @@ public:
     // Scrolls the view by characters and lines relative to where it is. The last line can become the
     // top line but no further; horizontally it goes as far as the scroll range allows.
     void LineScroll(int characters, int lines);
+
+    // A stretch of the text in document positions, from its first character to past its last.
+    struct Span {
+        int begin;
+        int end;
+    };
+    // What the view shows of each line in it, partly shown characters included.
+    QList<Span> spansInView() const;
 
     // Commands offered above the usual entries of the right-click menu.
     void addContextActions(const QList<QAction*>& actions) { contextActions_ += actions; }
@@ -56,6 +68,8 @@ private:
     int crLfOffsetOf(int position) const;
     int positionOf(int crLfOffset) const;
     void replacePlainText(const QString& plain);
+    // Replaces the cursor's selection with the text as one undo step that later typing never joins.
+    void editAsOneStep(QTextCursor& cursor, const QString& plain);
 
     bool settingText_ = false;
     QList<QAction*> contextActions_;

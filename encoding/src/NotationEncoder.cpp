@@ -17,6 +17,18 @@ std::optional<NotationError> DiagnoseNotation(NotationText text) {
     return reader.error();
 }
 
+NotationCheck CheckNotation(NotationText text) {
+    NotationCheck check;
+    CheckNotation(text, check);
+    return check;
+}
+
+void CheckNotation(NotationText text, NotationCheck& check) {
+    NotationReader reader(NotationReader::AtFault::ReadOn, std::move(check.faults));
+    reader.read(text);
+    check = reader.finishCheck();
+}
+
 TextPosition textPositionOf(NotationText text, std::size_t offset) {
     TextPosition position;
     for (std::size_t i = 0; i < offset && i < text.size(); ++i) {

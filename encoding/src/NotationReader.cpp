@@ -81,7 +81,7 @@ std::string_view wholeCharacters(std::string_view kept, bool cut) {
 // A single pass from left to right. Ignored characters are skipped where they stand, which reads the
 // same as removing them first.
 void NotationReader::read(NotationText piece) {
-    if (error_)
+    if (error_ && atFault_ == AtFault::Stop)
         return;
     const char* text = piece.data();
     const std::size_t size = piece.size();
@@ -110,6 +110,7 @@ void NotationReader::read(NotationText piece) {
             if (pendingSize_ < pending_.size())
                 pending_[pendingSize_] = text[i];
             ++pendingSize_;
+            pendingEnd_ = offset_ + i + 1;
             lineContinuations_ += isUtf8Continuation(text[i]) ? 1 : 0;
             continue;
         case CharClass::Separator:
@@ -137,40 +138,56 @@ bool NotationReader::closeToken(std::size_t commaOffset) {
                                      ? lookupToken({pending_.data(), pendingSize_})
                                      : TokenMeaning{IllegalToken{}};
 
+    bool goOn = true;
     if (const NoteCode* note = std::get_if<NoteCode>(&meaning)) {
+        ++notes_;
+        lastIsRest_ = isRest(note->pitch);
         if (buffer_.count / 2 == NoteCodeBuffer::MaxNotes) {
-            refuse(NotationError::Kind::TooManyNotes, commaOffset);
-            return false;
+            goOn = refuse(NotationError::Kind::TooManyNotes, commaOffset);
+        } else {
+            buffer_.bytes[buffer_.count] = note->pitch;
+            buffer_.bytes[buffer_.count + 1] = note->length;
+            buffer_.count += 2;
         }
-        buffer_.bytes[buffer_.count] = note->pitch;
-        buffer_.bytes[buffer_.count + 1] = note->length;
-        buffer_.count += 2;
     } else if (const Modifier* modifier = std::get_if<Modifier>(&meaning)) {
-        if (buffer_.count > 0) { // before the first note there is nothing to change
+        // Before the first note there is nothing to change; a note past the limit is not kept to change.
+        if (lastIsRest_ && !appliesToRests(*modifier)) {
+            goOn = refuse(NotationError::Kind::MarkAfterRest, commaOffset);
+        } else if (notes_ > 0 && notes_ <= NoteCodeBuffer::MaxNotes) {
             NoteCode previous{buffer_.bytes[buffer_.count - 2], buffer_.bytes[buffer_.count - 1]};
-            if (isRest(previous.pitch) && !appliesToRests(*modifier)) {
-                refuse(NotationError::Kind::MarkAfterRest, commaOffset);
-                return false;
-            }
             applyModifier(*modifier, previous);
             buffer_.bytes[buffer_.count - 2] = previous.pitch;
             buffer_.bytes[buffer_.count - 1] = previous.length;
         }
     } else {
-        refuse(NotationError::Kind::IllegalToken, commaOffset);
-        return false;
+        goOn = refuse(NotationError::Kind::IllegalToken, commaOffset);
     }
     pendingSize_ = 0;
-    return true;
+    return goOn;
 }
 
-void NotationReader::refuse(NotationError::Kind kind, std::size_t commaOffset) {
+bool NotationReader::refuse(NotationError::Kind kind, std::size_t commaOffset) {
     const bool cut = pendingSize_ > pending_.size();
     const std::string_view kept(pending_.data(), std::min(pendingSize_, pending_.size()));
     const bool empty = pendingSize_ == 0;
-    error_ = NotationError{kind, empty ? commaOffset : pendingStart_,
-                           empty ? positionOf(commaOffset) : pendingPosition_,
-                           std::string(wholeCharacters(kept, cut)), cut};
+    NotationError error{.kind = kind,
+                        .flaw = kind == NotationError::Kind::IllegalToken ? flawOf(kept) : TokenFlaw{},
+                        .offset = empty ? commaOffset : pendingStart_,
+                        .end = empty ? commaOffset + 1 : pendingEnd_,
+                        .position = empty ? positionOf(commaOffset) : pendingPosition_,
+                        .token = std::string(wholeCharacters(kept, cut)),
+                        .tokenCut = cut,
+                        .noteNumber = kind == NotationError::Kind::TooManyNotes ? notes_ : 0};
+    if (atFault_ == AtFault::Stop) {
+        error_ = std::move(error);
+        return false;
+    }
+    if (!error_)
+        error_ = error;
+    if (faults_.size() < NotationCheck::MostFaultsKept)
+        faults_.push_back(std::move(error));
+    ++faultCount_;
+    return true;
 }
 
 std::optional<NoteCodeBuffer> NotationReader::finish() {
@@ -183,5 +200,7 @@ std::optional<NoteCodeBuffer> NotationReader::finish() {
     tune.count += 2;
     return tune;
 }
+
+NotationCheck NotationReader::finishCheck() { return {std::move(faults_), faultCount_, notes_, finish()}; }
 
 } // namespace kelvane

@@ -21,4 +21,14 @@ Sixteenths BarGrid::nextBarLine(Sixteenths after) const {
     return next != meters_.end() ? std::min(line, next->start) : line;
 }
 
+Sixteenths BarGrid::barIndexAt(Sixteenths at) const {
+    Sixteenths bars = 0;
+    const auto current = std::prev(meterAfter(at));
+    for (auto meter = meters_.begin(); meter != current; ++meter) {
+        const Sixteenths length = std::next(meter)->start - meter->start;
+        bars += (length + meter->barLength - 1) / meter->barLength;
+    }
+    return bars + (at - current->start) / current->barLength;
+}
+
 } // namespace kelvane

@@ -13,6 +13,7 @@ constexpr std::uint8_t MetaEvent = 0xFF;
 constexpr std::uint8_t SysExEvent = 0xF0;
 constexpr std::uint8_t SysExContinuation = 0xF7;
 constexpr std::uint8_t MetaTrackName = 0x03;
+constexpr std::uint8_t MetaLyric = 0x05;
 constexpr std::uint8_t MetaEndOfTrack = 0x2F;
 constexpr std::uint8_t MetaTempo = 0x51;
 constexpr std::uint8_t MetaTimeSignature = 0x58;
@@ -138,7 +139,11 @@ private:
             break;
         case MetaKeySignature:
             if (bytes.size() >= 2)
-                file_.keySignatures.push_back({tick, static_cast<std::int8_t>(bytes[0])});
+                file_.keySignatures.push_back(
+                    {tick, static_cast<std::int8_t>(bytes[0]), file_.tracks.size() - 1});
+            break;
+        case MetaLyric:
+            ++track_.lyrics;
             break;
         default:
             break;

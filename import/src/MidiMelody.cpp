@@ -5,9 +5,11 @@
 #include "kelvane/import/MelodyPicker.h"
 #include "kelvane/import/MidiTempoMap.h"
 #include "kelvane/import/TempoMarks.h"
+#include "kelvane/import/TuneChoice.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace kelvane {
 namespace {
@@ -15,65 +17,78 @@ namespace {
 constexpr int ChannelCount = 16;
 constexpr int KeyCount = 128;
 
-// A track of a format 1 file, or one channel across the tracks of a format 0 file.
-struct Voice {
-    std::vector<const MidiTrack*> tracks;
-    std::optional<std::uint8_t> channel;
+// The tracks of a format 1 file are its voices; in a format 0 file the sixteen channels are.
+std::size_t voiceCount(const MidiFile& file) {
+    return file.format == 0 ? std::size_t{ChannelCount} : file.tracks.size();
+}
 
-    bool takes(const MidiNoteEvent& event) const { return !channel || event.channel == *channel; }
-};
+std::size_t voiceOf(const MidiFile& file, std::size_t track, const MidiNoteEvent& event) {
+    return file.format == 0 ? event.channel : track;
+}
 
-std::vector<Voice> voicesOf(const MidiFile& file) {
-    std::vector<Voice> voices;
-    if (file.format == 0) {
-        std::vector<const MidiTrack*> all;
-        for (const MidiTrack& track : file.tracks)
-            all.push_back(&track);
-        for (int channel = 0; channel < ChannelCount; ++channel)
-            voices.push_back({all, static_cast<std::uint8_t>(channel)});
-    } else {
-        for (const MidiTrack& track : file.tracks)
-            voices.push_back({{&track}, std::nullopt});
+bool isPercussion(const MidiNoteEvent& event) { return event.channel == MidiFile::PercussionChannel; }
+
+// The notes of every voice, or of one: each note-on paired with the off that ends it; a key struck
+// again while it sounds ends the sounding note, and a note still on at the end of its track ends there.
+std::vector<std::vector<SourceNote>> notesOfVoices(const MidiFile& file, const MidiTempoMap& time,
+                                                   bool withPercussion,
+                                                   std::optional<std::size_t> only = std::nullopt) {
+    std::vector<std::vector<SourceNote>> voices(voiceCount(file));
+    const auto takes = [&](std::size_t track, const MidiNoteEvent& event) {
+        return (withPercussion || !isPercussion(event)) && (!only || voiceOf(file, track, event) == *only);
+    };
+    std::vector<std::size_t> onsets(voices.size());
+    for (std::size_t t = 0; t < file.tracks.size(); ++t)
+        for (const MidiNoteEvent& event : file.tracks[t].notes)
+            onsets[voiceOf(file, t, event)] += event.on && takes(t, event) ? 1 : 0;
+    for (std::size_t v = 0; v < voices.size(); ++v)
+        voices[v].reserve(onsets[v]);
+
+    for (std::size_t t = 0; t < file.tracks.size(); ++t) {
+        const MidiTrack& track = file.tracks[t];
+        std::array<std::array<std::optional<MidiNoteEvent>, KeyCount>, ChannelCount> sounding{};
+        const auto end = [&](std::optional<MidiNoteEvent>& start, MidiTicks tick) {
+            voices[voiceOf(file, t, *start)].push_back(
+                {start->key, time.exactSixteenthsAt(start->tick), time.exactSixteenthsAt(tick)});
+            start.reset();
+        };
+        for (const MidiNoteEvent& event : track.notes) {
+            if (!takes(t, event))
+                continue;
+            std::optional<MidiNoteEvent>& start = sounding[event.channel][event.key];
+            if (start)
+                end(start, event.tick);
+            if (event.on)
+                start = event;
+        }
+        for (auto& channel : sounding)
+            for (std::optional<MidiNoteEvent>& start : channel)
+                if (start)
+                    end(start, track.endTick);
     }
     return voices;
 }
 
-int noteCount(const Voice& voice, bool withPercussion) {
-    int count = 0;
-    for (const MidiTrack* track : voice.tracks)
-        for (const MidiNoteEvent& event : track->notes)
-            if (event.on && voice.takes(event) &&
-                (withPercussion || event.channel != MidiFile::PercussionChannel))
-                ++count;
-    return count;
-}
-
-// Pairs each note-on with the off that ends it; a key struck again while it sounds ends the sounding
-// note, and a note still on at the end of its track ends there.
-std::vector<MelodyNote> notesOf(const Voice& voice, const MidiTempoMap& time, bool withPercussion) {
-    std::vector<MelodyNote> notes;
-    for (const MidiTrack* track : voice.tracks) {
-        std::array<std::array<std::optional<MidiTicks>, KeyCount>, ChannelCount> sounding{};
-        const auto end = [&](std::optional<MidiTicks>& start, int key, MidiTicks tick) {
-            const Sixteenths onset = time.sixteenthsAt(*start);
-            notes.push_back({key, onset, std::max<Sixteenths>(1, time.sixteenthsAt(tick) - onset)});
-            start.reset();
-        };
-        for (const MidiNoteEvent& event : track->notes) {
-            if (!voice.takes(event) || (!withPercussion && event.channel == MidiFile::PercussionChannel))
-                continue;
-            std::optional<MidiTicks>& start = sounding[event.channel][event.key];
-            if (start)
-                end(start, event.key, event.tick);
-            if (event.on)
-                start = event.tick;
-        }
-        for (auto& channel : sounding)
-            for (int key = 0; key < KeyCount; ++key)
-                if (channel[key])
-                    end(channel[key], key, track->endTick);
+// The voices numbered and named, with their note-ons counted, percussion included.
+std::vector<SongPart> partsOf(const MidiFile& file) {
+    std::vector<SongPart> parts(voiceCount(file));
+    std::vector<int> tuned(parts.size());
+    for (std::size_t t = 0; t < file.tracks.size(); ++t)
+        for (const MidiNoteEvent& event : file.tracks[t].notes)
+            if (event.on) {
+                const std::size_t voice = voiceOf(file, t, event);
+                ++parts[voice].notes;
+                tuned[voice] += isPercussion(event) ? 0 : 1;
+            }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        SongPart& part = parts[i];
+        part.number = static_cast<int>(i + 1);
+        part.kind = file.format == 0 ? "channel" : "track";
+        part.name = file.format == 0 ? "" : file.tracks[i].name;
+        part.percussion =
+            (file.format == 0 && i == MidiFile::PercussionChannel) || (part.notes > 0 && tuned[i] == 0);
     }
-    return notes;
+    return parts;
 }
 
 std::vector<MeterChange> metersOf(const MidiFile& file, const MidiTempoMap& time) {
@@ -95,81 +110,93 @@ std::vector<MeterChange> metersOf(const MidiFile& file, const MidiTempoMap& time
     return meters;
 }
 
-std::optional<int> keyTonicOf(const MidiFile& file) {
-    const auto first = std::min_element(
-        file.keySignatures.begin(), file.keySignatures.end(),
-        [](const MidiKeySignature& a, const MidiKeySignature& b) { return a.tick < b.tick; });
-    if (first == file.keySignatures.end())
-        return std::nullopt;
-    return majorTonicOfFifths(first->sharps);
+// The key of the voice's own track when it has a signature, else the first in the file. Signatures
+// no major key has are left out.
+void setKey(const MidiFile& file, std::optional<std::size_t> ownTrack, Melody& melody) {
+    const MidiKeySignature* own = nullptr;
+    const MidiKeySignature* first = nullptr;
+    for (const MidiKeySignature& signature : file.keySignatures) {
+        if (!majorTonicOfFifths(signature.sharps))
+            continue;
+        if (ownTrack && signature.track == *ownTrack && (!own || signature.tick < own->tick))
+            own = &signature;
+        if (!first || signature.tick < first->tick)
+            first = &signature;
+    }
+    const MidiKeySignature* chosen = own ? own : first;
+    if (!chosen)
+        return;
+    melody.keyTonic = majorTonicOfFifths(chosen->sharps);
+    if (!ownTrack || file.tracks.size() == 1)
+        melody.keyOrigin = KeyOrigin::Signature;
+    else if (own)
+        melody.keyOrigin = KeyOrigin::TrackSignature;
+    else {
+        melody.keyOrigin = KeyOrigin::OtherTrack;
+        melody.keyTrack = static_cast<int>(chosen->track + 1);
+    }
+}
+
+// The voices, the one most like a tune marked the default, with the notes the choice was made on.
+std::pair<std::vector<SongPart>, std::vector<TuneCandidate>> chooseVoice(const MidiFile& file,
+                                                                         const MidiTempoMap& time) {
+    std::vector<SongPart> parts = partsOf(file);
+    std::vector<std::vector<SourceNote>> notes = notesOfVoices(file, time, false);
+    std::vector<TuneCandidate> candidates;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        candidates.push_back({std::move(notes[i]), file.format != 0 && file.tracks[i].lyrics > 0});
+    chooseTune(parts, candidates);
+    return {std::move(parts), std::move(candidates)};
 }
 
 } // namespace
 
-std::vector<SongPart> midiVoices(const MidiFile& file) {
-    std::vector<SongPart> parts;
-    const std::vector<Voice> voices = voicesOf(file);
-    for (std::size_t i = 0; i < voices.size(); ++i) {
-        SongPart part;
-        part.number = static_cast<int>(i + 1);
-        part.kind = voices[i].channel ? "channel" : "track";
-        part.name = voices[i].channel ? "" : voices[i].tracks.front()->name;
-        part.notes = noteCount(voices[i], true);
-        part.percussion = voices[i].channel == MidiFile::PercussionChannel ||
-                          (part.notes > 0 && noteCount(voices[i], false) == 0);
-        parts.push_back(part);
-    }
-    int most = 0;
-    SongPart* chosen = nullptr;
-    for (std::size_t i = 0; i < voices.size(); ++i)
-        if (const int count = noteCount(voices[i], false); count > most) {
-            most = count;
-            chosen = &parts[i];
-        }
-    if (chosen) {
-        chosen->isDefault = true;
-        chosen->defaultReason = "the most notes";
-    }
-    return parts;
-}
+std::vector<SongPart> midiVoices(const MidiFile& file) { return chooseVoice(file, MidiTempoMap(file)).first; }
 
 std::variant<Melody, ImportError> midiMelody(const MidiFile& file, std::optional<int> voiceNumber) {
-    const std::vector<Voice> voices = voicesOf(file);
-    const std::vector<SongPart> parts = midiVoices(file);
+    const MidiTempoMap time(file);
     const std::string kind = file.format == 0 ? "channel" : "track";
+    std::vector<SongPart> parts;
+    std::vector<SourceNote> candidates;
     std::size_t chosen = 0;
     if (voiceNumber) {
-        if (*voiceNumber < 1 || static_cast<std::size_t>(*voiceNumber) > voices.size())
+        parts = partsOf(file);
+        if (*voiceNumber < 1 || static_cast<std::size_t>(*voiceNumber) > parts.size())
             return ImportError{ImportError::Kind::Unreadable,
                                "There is no " + kind + " " + std::to_string(*voiceNumber) +
-                                   ": the file has " + std::to_string(voices.size()) + " " + kind + "s."};
+                                   ": the file has " + std::to_string(parts.size()) + " " + kind + "s."};
         chosen = static_cast<std::size_t>(*voiceNumber - 1);
+        candidates = std::move(notesOfVoices(file, time, true, chosen)[chosen]);
     } else {
+        auto [listed, tunes] = chooseVoice(file, time);
+        parts = std::move(listed);
         const auto isDefault = [](const SongPart& part) { return part.isDefault; };
         const auto found = std::find_if(parts.begin(), parts.end(), isDefault);
         if (found == parts.end())
             return ImportError{ImportError::Kind::NothingImportable,
                                "The file has no notes outside the percussion channel."};
         chosen = static_cast<std::size_t>(found - parts.begin());
+        candidates = std::move(tunes[chosen].notes);
     }
 
-    const MidiTempoMap time(file);
-    std::vector<MelodyNote> candidates = notesOf(voices[chosen], time, voiceNumber.has_value());
     if (candidates.empty())
         return ImportError{ImportError::Kind::NothingImportable,
                            "The " + describe(parts[chosen]) + " has no notes."};
-    for (const MelodyNote& note : candidates)
-        if (note.onset + note.length > MaxSongLength)
+    for (const SourceNote& note : candidates)
+        if (note.end > MaxSongLength)
             return ImportError{ImportError::Kind::Unreadable,
                                "The song lasts longer than any song this program imports."};
 
     Melody melody;
     melody.source = describe(parts[chosen]);
-    melody.keyTonic = keyTonicOf(file);
+    melody.defaultReason = voiceNumber ? "" : parts[chosen].defaultReason;
+    setKey(file, file.format == 0 ? std::nullopt : std::optional<std::size_t>(chosen), melody);
     melody.meters = metersOf(file, time);
     pickMelody(std::move(candidates), melody);
     const MelodyNote& last = melody.notes.back();
-    melody.end = BarGrid(melody.meters).barLineAtOrAfter(last.onset + last.length);
+    const auto lastEnd =
+        static_cast<Sixteenths>(std::ceil(static_cast<double>(last.onset) + last.length - 1e-6));
+    melody.end = BarGrid(melody.meters).barLineAtOrAfter(lastEnd);
     applyTempoMarks(time.tempoMarks(), melody);
     return melody;
 }

@@ -43,11 +43,14 @@ double MidiTempoMap::quartersAt(MidiTicks tick) const {
     return segment.quarters + seconds * 1e6 / segment.microsecondsPerQuarter;
 }
 
+double MidiTempoMap::exactSixteenthsAt(MidiTicks tick) const {
+    return std::min(quartersAt(tick) * 4, 2.0 * MaxSongLength);
+}
+
 Sixteenths MidiTempoMap::sixteenthsAt(MidiTicks tick) const {
     if (ticksPerQuarter_ > 0)
         return toSixteenths(tick, ticksPerQuarter_);
-    const double sixteenths = quartersAt(tick) * 4;
-    return sixteenths > 2.0 * MaxSongLength ? 2 * MaxSongLength : std::llround(sixteenths);
+    return std::llround(exactSixteenthsAt(tick));
 }
 
 std::vector<TempoMark> MidiTempoMap::tempoMarks() const {

@@ -1,5 +1,6 @@
 #include "MusicXmlPart.h"
 
+#include "PlayOrder.h"
 #include "kelvane/import/KeyEstimate.h"
 
 #include <algorithm>
@@ -14,6 +15,10 @@ namespace {
 
 constexpr int MaxAlter = 2;
 constexpr double MaxDivisions = 1e7;
+// A transposing instrument sounds at most a few octaves from its written notes.
+constexpr int MaxTransposeSemitones = 48;
+constexpr int MaxTransposeOctaves = 4;
+constexpr std::size_t MaxBarLabelBytes = 12;
 
 // A number in an element's text, or nothing when it is not a finite number in [first, last].
 std::optional<double> numberIn(const char* text, double first, double last) {
@@ -50,6 +55,17 @@ bool hasTie(const pugi::xml_node& note, std::string_view type) {
     return false;
 }
 
+// The number a measure shows, when it is short and plain enough to repeat in a report; else its place.
+std::string barLabelOf(const pugi::xml_node& measure, std::size_t index) {
+    const std::string_view number = measure.attribute("number").value();
+    const bool plain =
+        !number.empty() && number.size() <= MaxBarLabelBytes &&
+        std::all_of(number.begin(), number.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+        });
+    return plain ? std::string(number) : std::to_string(index + 1);
+}
+
 // Quarter notes a minute of a <direction>: its sound's tempo, else its metronome mark.
 std::optional<double> tempoOf(const pugi::xml_node& direction) {
     if (const pugi::xml_attribute tempo = direction.child("sound").attribute("tempo"))
@@ -67,19 +83,44 @@ std::optional<double> tempoOf(const pugi::xml_node& direction) {
     return std::nullopt;
 }
 
-// One pass over a part's measures in time order.
+// One pass over a part's measures in the order they are played.
 class Walk {
 public:
     Walk() { result_.meters = {MeterChange{}}; }
 
-    ParseResult<MusicXmlPart> run(const pugi::xml_node& part) {
+    ParseResult<MusicXmlPart> run(const pugi::xml_node& part, RepeatReading reading) {
+        std::vector<pugi::xml_node> measures;
+        std::vector<MeasureMarks> marks;
         for (const pugi::xml_node& measure : part.children("measure")) {
+            measures.push_back(measure);
+            marks.push_back(readMeasureMarks(measure));
+            result_.repeats.marked = result_.repeats.marked || marks.back().any();
+        }
+        std::vector<std::size_t> order(measures.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        if (reading == RepeatReading::Played && result_.repeats.marked) {
+            ParseResult<std::vector<std::size_t>> played = playOrder(marks);
+            if (const ParseError* error = std::get_if<ParseError>(&played))
+                return *error;
+            order = std::move(std::get<std::vector<std::size_t>>(played));
+            result_.repeats.followed = true;
+        }
+
+        std::vector<bool> read(measures.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::size_t index = order[k];
+            firstReading_ = !read[index];
+            read[index] = true;
             measureStart_ = measureEnd_ = position_;
-            for (const pugi::xml_node& child : measure.children())
+            for (const pugi::xml_node& child : measures[index].children())
                 if (std::optional<ParseError> failure = readChild(child))
                     return *failure;
-            addBar();
+            addBar(barLabelOf(measures[index], index));
             position_ = measureEnd_;
+            if (k == 0 || order[k - 1] + 1 != index)
+                result_.repeats.runs.push_back({result_.barNumbers.back().label, ""});
+            result_.repeats.runs.back().second = result_.barNumbers.back().label;
         }
         closeOpenTies();
         result_.end = sixteenths(position_);
@@ -122,10 +163,17 @@ private:
                     return damaged(child, "gives divisions that are not a positive number");
                 divisions_ = *divisions;
             }
+            if (const pugi::xml_node transpose = child.child("transpose"))
+                if (std::optional<ParseError> failure = readTranspose(transpose))
+                    return failure;
             if (const pugi::xml_node key = child.child("key"); key && !result_.keyTonic) {
-                if (const std::optional<double> fifths =
-                        numberIn(key.child_value("fifths"), -MaxKeySignatureFifths, MaxKeySignatureFifths))
-                    result_.keyTonic = majorTonicOfFifths(static_cast<int>(*fifths));
+                const std::optional<double> fifths =
+                    numberIn(key.child_value("fifths"), -MaxKeySignatureFifths, MaxKeySignatureFifths);
+                const std::optional<int> written = fifths && *fifths == std::floor(*fifths)
+                                                       ? majorTonicOfFifths(static_cast<int>(*fifths))
+                                                       : std::nullopt;
+                if (written)
+                    result_.keyTonic = ((*written + keyShift_) % 12 + 12) % 12;
             }
         } else if (name == "note") {
             return readNote(child);
@@ -143,6 +191,28 @@ private:
             if (tempo)
                 result_.tempos.push_back({sixteenths(position_), *tempo});
         }
+        return std::nullopt;
+    }
+
+    // Written notes sound chromatic semitones and octave-change octaves away; doubled above, the top
+    // line sounds an octave higher still.
+    std::optional<ParseError> readTranspose(const pugi::xml_node& transpose) {
+        const std::optional<double> chromatic =
+            numberIn(transpose.child_value("chromatic"), -MaxTransposeSemitones, MaxTransposeSemitones);
+        const std::optional<double> octaves =
+            transpose.child("octave-change")
+                ? numberIn(transpose.child_value("octave-change"), -MaxTransposeOctaves, MaxTransposeOctaves)
+                : 0.0;
+        if (!chromatic || !octaves || *chromatic != std::floor(*chromatic) ||
+            *octaves != std::floor(*octaves))
+            return damaged(transpose, "gives a transposition that is not whole semitones and octaves");
+        const pugi::xml_node doubled = transpose.child("double");
+        const bool doubledAbove = doubled && std::string_view(doubled.attribute("above").value()) == "yes";
+        keyShift_ = static_cast<int>(*chromatic);
+        pitchShift_ = keyShift_ + 12 * static_cast<int>(*octaves) + (doubledAbove ? 12 : 0);
+        if (!transposed_)
+            result_.transposition = pitchShift_;
+        transposed_ = true;
         return std::nullopt;
     }
 
@@ -170,12 +240,14 @@ private:
         if (!midiPitch)
             return damaged(note, "has a pitch that is not a step, alter and octave of a piano's range");
         const bool continues = hasTie(note, "stop");
-        if (!continues)
+        if (!continues && firstReading_)
             ++result_.sourceNotes;
         if (voice != *firstVoice_)
             return std::nullopt;
+        result_.lyrics = result_.lyrics || note.child("lyric");
+        const int sounding = *midiPitch + pitchShift_;
 
-        const auto open = openTies_.find(*midiPitch);
+        const auto open = openTies_.find(sounding);
         const bool joined =
             continues && open != openTies_.end() && sixteenths(open->second.end) == sixteenths(onset);
         if (joined) {
@@ -183,30 +255,30 @@ private:
             TiedNote tied = open->second;
             openTies_.erase(open);
             if (hasTie(note, "start"))
-                openTies_[*midiPitch] = tied;
+                openTies_[sounding] = tied;
             else
-                addNote(*midiPitch, tied.onset, tied.end);
+                addNote(sounding, tied.onset, tied.end);
         } else {
             if (open != openTies_.end()) {
-                addNote(*midiPitch, open->second.onset, open->second.end);
+                addNote(sounding, open->second.onset, open->second.end);
                 openTies_.erase(open);
             }
             if (hasTie(note, "start"))
-                openTies_[*midiPitch] = {onset, onset + *duration};
+                openTies_[sounding] = {onset, onset + *duration};
             else
-                addNote(*midiPitch, onset, onset + *duration);
+                addNote(sounding, onset, onset + *duration);
         }
         return std::nullopt;
     }
 
     void addNote(int midiPitch, double onset, double end) {
-        const Sixteenths start = sixteenths(onset);
-        result_.notes.push_back({midiPitch, start, std::max<Sixteenths>(1, sixteenths(end) - start)});
+        result_.notes.push_back({midiPitch, 4 * onset, 4 * end});
     }
 
     // A measure is a bar as long as its content; a new meter starts where that length changes.
-    void addBar() {
+    void addBar(std::string label) {
         const Sixteenths start = sixteenths(measureStart_), length = sixteenths(measureEnd_) - start;
+        result_.barNumbers.push_back({start, std::move(label)});
         if (length <= 0)
             return;
         MeterChange& current = result_.meters.back();
@@ -232,12 +304,17 @@ private:
     MusicXmlPart result_;
     double divisions_ = 1;
     double position_ = 0, measureStart_ = 0, measureEnd_ = 0, chordOnset_ = 0;
+    bool firstReading_ = true; // of the measure: a repeat plays it again, but its notes count once
+    int keyShift_ = 0, pitchShift_ = 0;
+    bool transposed_ = false;
     std::optional<std::string> firstVoice_;
     std::map<int, TiedNote> openTies_;
 };
 
 } // namespace
 
-ParseResult<MusicXmlPart> readMusicXmlPart(const pugi::xml_node& part) { return Walk().run(part); }
+ParseResult<MusicXmlPart> readMusicXmlPart(const pugi::xml_node& part, RepeatReading repeats) {
+    return Walk().run(part, repeats);
+}
 
 } // namespace kelvane

@@ -3,6 +3,7 @@
 #include "MusicXmlPart.h"
 #include "kelvane/import/MelodyPicker.h"
 #include "kelvane/import/TempoMarks.h"
+#include "kelvane/import/TuneChoice.h"
 #include "kelvane/import/XmlShape.h"
 
 #include <pugixml.hpp>
@@ -77,35 +78,51 @@ ParseResult<MusicXmlScore> MusicXmlScore::parse(std::string xml) {
 
 std::vector<SongPart> MusicXmlScore::parts() const {
     std::vector<SongPart> listed;
+    std::vector<TuneCandidate> candidates;
     const std::vector<pugi::xml_node> parts = partsOf(*document_);
     const PartNames names = partNamesOf(*document_);
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        ParseResult<MusicXmlPart> read = readMusicXmlPart(parts[i]);
-        const MusicXmlPart* part = std::get_if<MusicXmlPart>(&read);
-        listed.push_back({static_cast<int>(i + 1), "part", partName(names, parts[i]),
-                          part ? part->sourceNotes : 0, false, i == 0, i == 0 ? "the first part" : ""});
+        ParseResult<MusicXmlPart> read = readMusicXmlPart(parts[i], RepeatReading::Ignored);
+        MusicXmlPart* part = std::get_if<MusicXmlPart>(&read);
+        listed.push_back(
+            {static_cast<int>(i + 1), "part", partName(names, parts[i]), part ? part->sourceNotes : 0});
+        candidates.push_back(part ? TuneCandidate{std::move(part->notes), part->lyrics} : TuneCandidate{});
     }
+    chooseTune(listed, candidates);
     return listed;
 }
 
-std::variant<Melody, ImportError> MusicXmlScore::melody(std::optional<int> partNumber) const {
+std::variant<Melody, ImportError> MusicXmlScore::melody(std::optional<int> partNumber,
+                                                        RepeatReading repeats) const {
     const std::vector<pugi::xml_node> parts = partsOf(*document_);
-    const int number = partNumber.value_or(1);
+    std::string defaultReason;
+    int number = partNumber.value_or(1);
+    if (!partNumber)
+        for (const SongPart& part : this->parts())
+            if (part.isDefault) {
+                number = part.number;
+                defaultReason = part.defaultReason;
+            }
     if (number < 1 || static_cast<std::size_t>(number) > parts.size())
         return ImportError{partNumber ? ImportError::Kind::Unreadable : ImportError::Kind::NothingImportable,
                            "There is no part " + std::to_string(number) + ": the score has " +
                                std::to_string(parts.size()) + " parts."};
-    ParseResult<MusicXmlPart> read = readMusicXmlPart(parts[number - 1]);
+    ParseResult<MusicXmlPart> read = readMusicXmlPart(parts[number - 1], repeats);
     if (const ParseError* error = std::get_if<ParseError>(&read))
         return unreadable(*error);
     MusicXmlPart& part = std::get<MusicXmlPart>(read);
 
     Melody melody;
     melody.source = describe(SongPart{number, "part", partName(partNamesOf(*document_), parts[number - 1])});
+    melody.defaultReason = std::move(defaultReason);
     if (part.notes.empty())
         return ImportError{ImportError::Kind::NothingImportable, "The " + melody.source + " has no notes."};
     melody.keyTonic = part.keyTonic;
+    melody.keyOrigin = part.keyTonic ? KeyOrigin::Signature : KeyOrigin::Estimated;
+    melody.transposition = part.transposition;
     melody.meters = std::move(part.meters);
+    melody.barNumbers = std::move(part.barNumbers);
+    melody.repeats = std::move(part.repeats);
     melody.end = part.end;
     pickMelody(std::move(part.notes), melody);
 
@@ -114,7 +131,7 @@ std::variant<Melody, ImportError> MusicXmlScore::melody(std::optional<int> partN
     for (std::size_t i = 0; i < parts.size() && tempos.empty(); ++i) {
         if (i == static_cast<std::size_t>(number - 1))
             continue; // read above, without any
-        ParseResult<MusicXmlPart> other = readMusicXmlPart(parts[i]);
+        ParseResult<MusicXmlPart> other = readMusicXmlPart(parts[i], repeats);
         if (MusicXmlPart* read = std::get_if<MusicXmlPart>(&other))
             tempos = std::move(read->tempos);
     }

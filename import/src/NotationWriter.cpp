@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -114,18 +115,20 @@ public:
                 .view());
         if (pitch.sharp)
             writeToken("#");
-        for (int i = 0; i < piece.dashes; ++i)
-            writeToken("-");
-        if (piece.dotted)
-            writeToken("(.)");
+        writeValueMarks(piece);
         if (articulation == Legato)
             writeToken("~");
         else if (articulation == Staccato)
             writeToken("0");
         ++notes_;
-        position_ += piece.value();
-        if (grid_.isBarLine(position_))
-            writeBarLine();
+        advance(piece);
+    }
+
+    void writeRest(const Piece& piece) {
+        writeToken(restTokenText(piece.underscores).view());
+        writeValueMarks(piece);
+        ++rests_;
+        advance(piece);
     }
 
     std::string finish() {
@@ -135,8 +138,22 @@ public:
     }
 
     int notes() const { return notes_; }
+    int rests() const { return rests_; }
 
 private:
+    void writeValueMarks(const Piece& piece) {
+        for (int i = 0; i < piece.dashes; ++i)
+            writeToken("-");
+        if (piece.dotted)
+            writeToken("(.)");
+    }
+
+    void advance(const Piece& piece) {
+        position_ += piece.value();
+        if (grid_.isBarLine(position_))
+            writeBarLine();
+    }
+
     void writeToken(std::string_view token) {
         text_ += ' ';
         text_ += token;
@@ -157,6 +174,7 @@ private:
     bool countNextBar_;
     int bars_ = 0;
     int notes_ = 0;
+    int rests_ = 0;
 };
 
 // How the last piece of a note ends: its articulation, and whether the longest piece of the last
@@ -188,6 +206,56 @@ NoteEnding closestEnding(Sixteenths value, Sixteenths sounding, const std::vecto
     return best;
 }
 
+// The lengths of the stretch from one time to another, cut at the bar lines it crosses.
+std::vector<Sixteenths> barPieces(const BarGrid& grid, Sixteenths from, Sixteenths to) {
+    std::vector<Sixteenths> bars;
+    for (Sixteenths at = from; at < to;) {
+        const Sixteenths cut = std::min(grid.nextBarLine(at), to);
+        bars.push_back(cut - at);
+        at = cut;
+    }
+    return bars;
+}
+
+// Whether a silence after a note belongs to the note's value rather than standing as a rest: it is
+// shorter than a sixteenth, or the note ends off the grid, as performers and sequencers end notes, and
+// the silence is about the player's own release of the note's last piece.
+bool foldsSilence(double sounding, Sixteenths value, Sixteenths lastPiece) {
+    constexpr double OffGrid = 1e-6;
+    const double silence = static_cast<double>(value) - sounding;
+    const double release = lastPiece * (8.0 - preview::PlayOptions::OrdinarySoundingEighths) / 8;
+    return silence < 1 || (std::abs(sounding - std::round(sounding)) > OffGrid && silence <= release + 0.5);
+}
+
+// How a note is written: as long as it sounds when a rest follows, else up to the next note with the
+// ending that comes closest to how long it sounds.
+struct NoteLayout {
+    Sixteenths written = 0;       // from its onset; a rest fills the value after it
+    std::vector<Sixteenths> bars; // the written length cut at bar lines, the last bar left out
+    std::vector<Piece> lastBar;   // the pieces of the last bar, in the order they are written
+    NoteEnding ending;
+};
+
+NoteLayout layOut(const BarGrid& grid, Sixteenths onset, Sixteenths value, double sounding,
+                  bool legatoAllowed) {
+    NoteLayout layout;
+    layout.written = value;
+    layout.bars = barPieces(grid, onset, onset + value);
+    layout.lastBar = piecesOf(layout.bars.back());
+    const Sixteenths heard = std::clamp<Sixteenths>(std::llround(sounding), 1, value);
+    if (!foldsSilence(sounding, value, layout.lastBar.back().value())) {
+        layout.written = std::min(heard, value - 1);
+        layout.bars = barPieces(grid, onset, onset + layout.written);
+        layout.lastBar = piecesOf(layout.bars.back());
+    } else if (heard < value) {
+        layout.ending = closestEnding(value, heard, layout.lastBar, legatoAllowed);
+        if (layout.ending.longestLast)
+            std::reverse(layout.lastBar.begin(), layout.lastBar.end());
+    }
+    layout.bars.pop_back();
+    return layout;
+}
+
 } // namespace
 
 WrittenNotation writeNotation(const Melody& melody) {
@@ -202,15 +270,14 @@ WrittenNotation writeNotation(const Melody& melody) {
 
     const BarGrid grid(melody.meters);
     NotationBuilder text(grid, melody.notes.front().onset);
-    const MelodyNote& last = melody.notes.back();
-    const Sixteenths songEnd = std::max(melody.end, last.onset + last.length);
-
     for (std::size_t i = 0; i < melody.notes.size(); ++i) {
         const MelodyNote& note = melody.notes[i];
         const MelodyNote* next = i + 1 < melody.notes.size() ? &melody.notes[i + 1] : nullptr;
-        const Sixteenths valueEnd = next ? next->onset : songEnd;
+        const Sixteenths valueEnd =
+            next ? next->onset
+                 : std::max(melody.end, note.onset + std::max<Sixteenths>(1, std::llround(note.length)));
         const Sixteenths value = valueEnd - note.onset;
-        const Sixteenths sounding = std::min(note.length, value);
+        const double sounding = std::min(note.length, static_cast<double>(value));
 
         SpelledPitch pitch = spell(note.midiPitch, out.key, out.octave);
         if (!fitsRegisters(pitch)) {
@@ -218,35 +285,30 @@ WrittenNotation writeNotation(const Melody& melody) {
             ++out.movedNotes;
         }
 
-        std::vector<Sixteenths> bars; // the value cut at the bar lines it crosses
-        for (Sixteenths at = note.onset; at < valueEnd;) {
-            const Sixteenths cut = std::min(grid.nextBarLine(at), valueEnd);
-            bars.push_back(cut - at);
-            at = cut;
-        }
-        std::vector<Piece> lastBar = piecesOf(bars.back());
-        bars.pop_back();
-
-        NoteEnding ending;
-        if (sounding < value) {
-            const bool legatoAllowed = !next || next->midiPitch != note.midiPitch;
-            ending = closestEnding(value, sounding, lastBar, legatoAllowed);
-            if (ending.errorEighths > 0) {
-                ++out.inexactRests;
-                out.worstRestErrorSeconds =
-                    std::max(out.worstRestErrorSeconds, ending.errorEighths / 8.0 * secondsPerSixteenth);
+        const bool legatoAllowed = !next || next->midiPitch != note.midiPitch;
+        const NoteLayout layout = layOut(grid, note.onset, value, sounding, legatoAllowed);
+        if (layout.ending.errorEighths > 0) {
+            ++out.inexactRests;
+            const double error = layout.ending.errorEighths / 8.0 * secondsPerSixteenth;
+            if (error > out.worstRestErrorSeconds) {
+                out.worstRestErrorSeconds = error;
+                out.worstRestErrorAt = note.onset;
             }
-            if (ending.longestLast)
-                std::reverse(lastBar.begin(), lastBar.end());
         }
 
-        for (Sixteenths bar : bars)
+        for (Sixteenths bar : layout.bars)
             for (const Piece& piece : piecesOf(bar))
                 text.writePiece(pitch, piece, Legato);
-        for (std::size_t p = 0; p < lastBar.size(); ++p)
-            text.writePiece(pitch, lastBar[p], p + 1 < lastBar.size() ? Legato : ending.articulation);
+        for (std::size_t p = 0; p < layout.lastBar.size(); ++p)
+            text.writePiece(pitch, layout.lastBar[p],
+                            p + 1 < layout.lastBar.size() ? Legato : layout.ending.articulation);
+        if (next && layout.written < value)
+            for (Sixteenths bar : barPieces(grid, note.onset + layout.written, valueEnd))
+                for (const Piece& piece : piecesOf(bar))
+                    text.writeRest(piece);
     }
     out.notes = text.notes();
+    out.rests = text.rests();
     out.text = text.finish();
     return out;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -17,11 +18,15 @@ constexpr int DefaultOctave = 6;
 constexpr int DefaultBeatsPerMinute = 63;
 constexpr int MaxBeatsPerMinute = 99999;
 constexpr std::size_t MaxShownNameBytes = 64;
-constexpr Sixteenths SixtyFourthsPerQuarter = 16;
+constexpr int SixtyFourthsPerSixteenth = 4;
 // A ringtone with more notes is refused, which bounds the memory one text can claim.
 constexpr std::size_t MaxSourceNotes = std::size_t{1} << 20;
 
 constexpr std::array<int, 7> NaturalSemitones{9, 11, 0, 2, 4, 5, 7}; // a b c d e f g
+
+double sixteenths(Sixteenths sixtyFourths) {
+    return static_cast<double>(sixtyFourths) / SixtyFourthsPerSixteenth;
+}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -179,7 +184,7 @@ ParseResult<RtttlSong> readRtttl(std::string_view text) {
     RtttlSong song;
     song.name = std::string(trimmed(sections->name).substr(0, MaxShownNameBytes));
     song.melody.tempoQpm = settings.beatsPerMinute;
-    std::vector<MelodyNote> candidates;
+    std::vector<SourceNote> candidates;
     Sixteenths position = 0; // in sixty-fourth notes
     const std::string_view notes = sections->notes;
     for (std::size_t from = 0; from <= notes.size();) {
@@ -197,16 +202,15 @@ ParseResult<RtttlSong> readRtttl(std::string_view text) {
             if (candidates.size() == MaxSourceNotes)
                 return ParseError{"the ringtone has more than " + std::to_string(MaxSourceNotes) + " notes",
                                   tokenOffset};
-            const Sixteenths onset = toSixteenths(position, SixtyFourthsPerQuarter);
-            const Sixteenths end = toSixteenths(position + note->sixtyFourths, SixtyFourthsPerQuarter);
-            candidates.push_back({*note->midiPitch, onset, std::max<Sixteenths>(1, end - onset)});
+            candidates.push_back(
+                {*note->midiPitch, sixteenths(position), sixteenths(position + note->sixtyFourths)});
         }
         position += note->sixtyFourths;
-        if (toSixteenths(position, SixtyFourthsPerQuarter) > MaxSongLength)
+        if (sixteenths(position) > MaxSongLength)
             return ParseError{"the ringtone lasts longer than any song this program imports", tokenOffset};
     }
     song.sourceNotes = static_cast<int>(candidates.size());
-    song.melody.end = toSixteenths(position, SixtyFourthsPerQuarter);
+    song.melody.end = static_cast<Sixteenths>(std::ceil(sixteenths(position)));
     pickMelody(std::move(candidates), song.melody);
     return song;
 }

@@ -1,6 +1,6 @@
 #include "kelvane/import/SongImport.h"
 
-#include "kelvane/encoding/NoteCodeBuffer.h"
+#include "kelvane/import/BarGrid.h"
 #include "kelvane/import/MidiFile.h"
 #include "kelvane/import/MidiMelody.h"
 #include "kelvane/import/MusicXmlScore.h"
@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -24,8 +25,6 @@ namespace {
 using SongSource = std::variant<MidiFile, MusicXmlScore, RtttlSong>;
 
 constexpr std::size_t ReadChunkBytes = 1 << 16;
-constexpr std::array<const char*, 12> KeyNames{"C",  "Db", "D",  "Eb", "E",  "F",
-                                               "F#", "G",  "Ab", "A",  "Bb", "B"};
 
 ImportError unreadable(std::string message) { return {ImportError::Kind::Unreadable, std::move(message)}; }
 
@@ -96,11 +95,12 @@ std::variant<SongSource, ImportError> load(std::string_view content) {
                        "The file is neither a MIDI file, a MusicXML score nor an RTTTL ringtone."};
 }
 
-std::variant<Melody, ImportError> melodyOf(const SongSource& source, std::optional<int> track) {
+std::variant<Melody, ImportError> melodyOf(const SongSource& source, std::optional<int> track,
+                                           RepeatReading repeats) {
     if (const MidiFile* midi = std::get_if<MidiFile>(&source))
         return midiMelody(*midi, track);
     if (const MusicXmlScore* score = std::get_if<MusicXmlScore>(&source))
-        return score->melody(track);
+        return score->melody(track, repeats);
     const RtttlSong& ringtone = std::get<RtttlSong>(source);
     if (track && *track != 1)
         return unreadable("A ringtone has one melody: there is no track " + std::to_string(*track) + ".");
@@ -111,59 +111,67 @@ std::variant<Melody, ImportError> melodyOf(const SongSource& source, std::option
     return melody;
 }
 
-std::string milliseconds(double seconds) {
-    const double ms = seconds * 1000;
-    char text[32];
-    std::snprintf(text, sizeof text, ms < 10 ? "%.1f ms" : "%.0f ms", ms);
-    return text;
+// The number of the bar a time lies in: as the source numbers its bars, else counted from 1.
+std::string barLabelAt(const Melody& melody, Sixteenths at) {
+    const auto after = std::upper_bound(melody.barNumbers.begin(), melody.barNumbers.end(), at,
+                                        [](Sixteenths t, const BarNumber& bar) { return t < bar.start; });
+    if (after != melody.barNumbers.begin())
+        return std::prev(after)->label;
+    return std::to_string(BarGrid(melody.meters).barIndexAt(at) + 1);
 }
 
-std::vector<std::string> reportOf(const Melody& melody, const WrittenNotation& written) {
-    std::vector<std::string> report;
-    report.push_back("melody from " + melody.source);
-    report.push_back("key " + std::string(KeyNames[static_cast<std::size_t>(written.key)]) + " major, " +
-                     (melody.keyTonic ? "from the key signature" : "estimated from the notes"));
-    if (written.notes > static_cast<int>(NoteCodeBuffer::MaxNotes))
-        report.push_back("warning: " + std::to_string(written.notes) + " notes, more than the " +
-                         std::to_string(NoteCodeBuffer::MaxNotes) +
-                         " a tune may have: the encoder will refuse it");
-    else
-        report.push_back("notes: " + std::to_string(written.notes) + " of at most " +
-                         std::to_string(NoteCodeBuffer::MaxNotes));
-    report.push_back("notes dropped (chords, overlaps): " + std::to_string(melody.droppedNotes));
-    report.push_back("notes moved by an octave: " + std::to_string(written.movedNotes));
-    std::string rests = "rests not kept exactly: " + std::to_string(written.inexactRests);
+ImportReport reportOf(const Melody& melody, const WrittenNotation& written) {
+    ImportReport report;
+    report.source = melody.source;
+    report.defaultReason = melody.defaultReason;
+    report.key = written.key;
+    report.keyOrigin = melody.keyTonic ? melody.keyOrigin : KeyOrigin::Estimated;
+    report.keyTrack = melody.keyTrack;
+    report.transposition = melody.transposition;
+    report.notes = written.notes;
+    report.rests = written.rests;
+    report.chordNotesDropped = melody.dropped.chordNotes;
+    report.overlappingNotesDropped = melody.dropped.overlapping;
+    report.tooShortNotes = melody.dropped.tooShort;
+    for (Sixteenths at : melody.dropped.mergedAt)
+        if (std::string bar = barLabelAt(melody, at);
+            report.mergedBars.empty() || report.mergedBars.back() != bar)
+            report.mergedBars.push_back(std::move(bar));
+    report.movedNotes = written.movedNotes;
+    report.inexactRests = written.inexactRests;
+    report.worstRestErrorSeconds = written.worstRestErrorSeconds;
     if (written.inexactRests > 0)
-        rests += ", worst sounding-time error " + milliseconds(written.worstRestErrorSeconds);
-    report.push_back(rests);
-    report.push_back("tempo changes not followed: " + std::to_string(melody.tempoChangesIgnored));
-    if (written.speedLimited)
-        report.push_back("warning: the tempo " + std::to_string(melody.tempoQpm) +
-                         " is outside the player's speeds: speed " + std::to_string(written.speed) +
-                         " instead");
+        report.worstRestErrorBar = barLabelAt(melody, written.worstRestErrorAt);
+    report.tempoChangesIgnored = melody.tempoChangesIgnored;
+    report.sourceTempo = melody.tempoQpm;
+    report.speed = written.speed;
+    report.repeats = melody.repeats;
     return report;
 }
 
 } // namespace
 
-std::variant<ImportedSong, ImportError> importSongBytes(std::string_view bytes, std::optional<int> track) {
+std::variant<ImportedSong, ImportError> importSongBytes(std::string_view bytes, std::optional<int> track,
+                                                        RepeatReading repeats) {
     std::variant<SongSource, ImportError> source = load(bytes);
     if (ImportError* error = std::get_if<ImportError>(&source))
         return *error;
-    std::variant<Melody, ImportError> picked = melodyOf(std::get<SongSource>(source), track);
+    std::variant<Melody, ImportError> picked = melodyOf(std::get<SongSource>(source), track, repeats);
     if (ImportError* error = std::get_if<ImportError>(&picked))
         return *error;
     const Melody& melody = std::get<Melody>(picked);
     WrittenNotation written = writeNotation(melody);
+    ImportReport report = reportOf(melody, written);
     return ImportedSong{std::move(written.text), written.key, written.octave, written.speed,
-                        reportOf(melody, written)};
+                        std::move(report)};
 }
 
-std::variant<ImportedSong, ImportError> importSongFile(const std::string& path, std::optional<int> track) {
+std::variant<ImportedSong, ImportError> importSongFile(const std::string& path, std::optional<int> track,
+                                                       RepeatReading repeats) {
     std::variant<std::string, ImportError> content = readBounded(path);
     if (ImportError* error = std::get_if<ImportError>(&content))
         return *error;
-    return importSongBytes(std::get<std::string>(content), track);
+    return importSongBytes(std::get<std::string>(content), track, repeats);
 }
 
 std::variant<std::vector<SongPart>, ImportError> listSongBytes(std::string_view bytes) {

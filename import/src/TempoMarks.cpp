@@ -24,7 +24,8 @@ void applyTempoMarks(std::vector<TempoMark> marks, Melody& melody) {
                      [](const TempoMark& a, const TempoMark& b) { return a.at < b.at; });
     const Sixteenths firstOnset = melody.notes.front().onset;
     const MelodyNote& last = melody.notes.back();
-    const Sixteenths end = std::max(melody.end, last.onset + last.length);
+    const double end =
+        std::max(static_cast<double>(melody.end), static_cast<double>(last.onset) + last.length);
 
     auto followed = marks.begin();
     while (std::next(followed) != marks.end() && std::next(followed)->at <= firstOnset)

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +113,46 @@ TEST(PlainReading, FollowsTheRulesAndTheEncoderAgrees) {
         }
         EXPECT_EQ(disagreementWithOracle(c.text), std::nullopt) << '"' << shown << '"';
     }
+}
+
+// Texts of notation with slips here and there, some of them starting close to the note limit.
+std::string randomText(std::mt19937& random) {
+    static const std::string pieces[] = {" 1,", " 5_,", " .3__,", " 7.,", "-,", "~,", "0,",
+                                         "#,",  "(.),", " |",     "\r\n", "\r", "\n", ",",
+                                         "9",   "x",    "1",      ".",    "_",  "(",  "\xE4\xB8\xAD",
+                                         " r,", " r_,", " r__,",  "r"};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::string text = std::bernoulli_distribution(0.2)(random)
+                           ? repeated("1,", std::uniform_int_distribution<std::size_t>(2030, 2047)(random))
+                           : std::string();
+    for (int i = std::uniform_int_distribution<int>(0, 80)(random); i > 0; --i)
+        text += pieces[pick(random)];
+    return text;
+}
+
+TEST(PlainReading, EncoderDiagnosisAndCheckAgreeOnRandomTexts) {
+    std::mt19937 random(16);
+    for (int round = 0; round < 4000; ++round) {
+        const std::string text = randomText(random);
+        const auto disagreement = disagreementWithOracle(text);
+        ASSERT_EQ(disagreement, std::nullopt)
+            << '"' << text.substr(text.size() > 200 ? text.size() - 200 : 0) << '"';
+    }
+}
+
+TEST(PlainReading, EncoderDiagnosisAndCheckAgreeOnTheFuzzSeedsAndExamples) {
+    std::size_t files = 0;
+    for (const char* folder : {KELVANE_FUZZ_SEEDS_DIR, KELVANE_EXAMPLES_DIR}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() != ".txt")
+                continue;
+            std::ifstream file(entry.path(), std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(file), {}};
+            EXPECT_EQ(disagreementWithOracle(text), std::nullopt) << entry.path().filename();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 10u);
 }
 
 TEST(PlainReading, FillsTheBufferToItsLastByteAtTheCap) {

@@ -66,7 +66,7 @@ std::set<std::string> exampleFiles() {
 // A tune read plainly from the notation's rules: each bar's length and the number of notes.
 struct BarCount {
     std::vector<int> barLengths;
-    int notes = 0;
+    int notes = 0; // and rests
     std::string problem;
 };
 
@@ -78,7 +78,8 @@ struct NoteValue {
 };
 
 BarCount countBars(std::string notation) {
-    static const std::regex note(R"(^(\.[1-7]|[1-7]\.?)(_{0,2})$)");
+    // A note or a rest: each takes a value and is one pair of the tune.
+    static const std::regex note(R"(^(\.[1-7]|[1-7]\.?|r)(_{0,2})$)");
     std::erase_if(notation, [](char c) { return c == ' ' || c == '\r' || c == '\n'; });
     BarCount count;
     std::istringstream bars(notation);

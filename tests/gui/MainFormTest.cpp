@@ -18,7 +18,10 @@ namespace {
 
 const QString Header = QStringLiteral("unsigned char code Music_Code[]={ ");
 const QString FailureMessage = QStringLiteral("有非法字符，转换失败！");
-const QString TooLongMessage = QStringLiteral("乐曲超过 2047 个音符，转换失败！");
+// The user learns how many notes the tune has, to know how much to cut.
+QString tooLongMessage(int notes) {
+    return QStringLiteral("乐曲有 %1 个音符，超过了 2047 个的上限，转换失败！").arg(notes);
+}
 
 toolkit::TSpeedButton* button(int number) {
     return MainForm->findChild<toolkit::TSpeedButton*>(QStringLiteral("SpeedButton%1").arg(number));
@@ -357,8 +360,10 @@ private slots:
         QTest::addColumn<QString>("notation");
         QTest::addColumn<QString>("message");
         QTest::newRow("2047 notes, the player's limit") << notes(2047) << QString();
-        QTest::newRow("2048 notes") << notes(2048) << TooLongMessage;
-        QTest::newRow("far past the limit") << notes(5000) << TooLongMessage;
+        QTest::newRow("2048 notes") << notes(2048) << tooLongMessage(2048);
+        QTest::newRow("far past the limit") << notes(5000) << tooLongMessage(5000);
+        QTest::newRow("a typo past the limit still counts every note")
+            << notes(2100) + " 8," + notes(5) << tooLongMessage(2105);
         QTest::newRow("2048 entries, marks add no note") << notes(2046) + " -, #," << QString();
         QTest::newRow("a typo") << " 1, 9," << FailureMessage;
         QTest::newRow("a typo in a long tune") << " 8," + notes(2100) << FailureMessage;

@@ -19,7 +19,7 @@ TEST(ImportCli, ImportPrintsTheNotationAndEndsWithThePlayCall) {
     const TemporaryFile file(kelvane::testing::twoTrackMidi(), "waltz.mid");
     const auto run = runProgram(Program, {file.path()});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, " 1, 5, 2_, 3_,| 4, -, (.), 0,|\n");
+    EXPECT_EQ(run.out, " 1, 5, 2_, 3_,| 4, -,\n");
     EXPECT_EQ(lastLine(run.err), file.path() + ": play with Play(Music_Code, 7, 2, 100)");
 }
 
@@ -27,10 +27,32 @@ TEST(ImportCli, ListShowsTheTracksAndATrackIsChosenByItsNumber) {
     const TemporaryFile file(kelvane::testing::tiedScoreMxl(), "song.mxl");
     const auto list = runProgram(Program, {"--list", file.path()});
     EXPECT_EQ(list.exitCode, 0);
-    EXPECT_EQ(list.out, "part 1 'Voice': 7 notes\npart 2 'Bass': 1 note\n");
+    // The part named like a voice is the default, and says so.
+    EXPECT_TRUE(list.out.starts_with("part 1 'Voice': 7 notes (default: named like a melody")) << list.out;
+    EXPECT_TRUE(list.out.ends_with(")\npart 2 'Bass': 1 note\n")) << list.out;
     const auto bass = runProgram(Program, {"--track", "2", file.path()});
     EXPECT_EQ(bass.exitCode, 0);
-    EXPECT_EQ(bass.out, " 1, -, -, ~,| 1, -, -, 0,|\n");
+    EXPECT_EQ(bass.out, " 1, -, -,|\n");
+}
+
+TEST(ImportCli, AScoresRepeatIsPlayedUnlessTheBarsAreToBeReadAsTheyStand) {
+    // One bar of a whole C between repeat signs.
+    const TemporaryFile file(
+        R"(<score-partwise><part-list><score-part id="P1"/></part-list><part id="P1">)"
+        R"(<measure number="1"><attributes><divisions>1</divisions></attributes>)"
+        R"(<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration></note>)"
+        R"(<barline location="right"><repeat direction="backward"/></barline>)"
+        R"(</measure></part></score-partwise>)",
+        "repeat.musicxml");
+    const auto played = runProgram(Program, {file.path()});
+    EXPECT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(played.out, " 1, -, -,| 1, -, -,|\n");
+    EXPECT_NE(played.err.find("\nrepeats played: bars 1, 1\n"), std::string::npos) << played.err;
+    const auto straight = runProgram(Program, {"--no-repeats", file.path()});
+    EXPECT_EQ(straight.exitCode, 0) << straight.err;
+    EXPECT_EQ(straight.out, " 1, -, -,|\n");
+    EXPECT_NE(straight.err.find("\nrepeats not played: the bars are read as they stand\n"), std::string::npos)
+        << straight.err;
 }
 
 TEST(ImportCli, ExitStatusSaysWhatWentWrong) {

@@ -38,9 +38,9 @@ MidiBytes& MidiBytes::tempo(std::uint32_t delta, std::uint32_t microsecondsPerQu
                          static_cast<int>(microsecondsPerQuarter & 0xFF)});
 }
 
-MidiBytes& MidiBytes::name(const std::string& text) {
-    varLength(0);
-    raw({0xFF, 0x03});
+MidiBytes& MidiBytes::meta(std::uint32_t delta, int type, const std::string& text) {
+    varLength(delta);
+    raw({0xFF, type});
     varLength(static_cast<std::uint32_t>(text.size()));
     bytes_.insert(bytes_.end(), text.begin(), text.end());
     return *this;

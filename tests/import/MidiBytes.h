@@ -14,14 +14,15 @@ public:
     // Starts a track chunk; its length is filled in by endTrack.
     MidiBytes& track();
     MidiBytes& event(std::uint32_t delta, std::initializer_list<int> bytes);
-    MidiBytes& noteOn(std::uint32_t delta, int channel, int key) {
-        return event(delta, {0x90 | channel, key, 100});
+    MidiBytes& noteOn(std::uint32_t delta, int channel, int key, int velocity = 100) {
+        return event(delta, {0x90 | channel, key, velocity});
     }
     MidiBytes& noteOff(std::uint32_t delta, int channel, int key) {
         return event(delta, {0x80 | channel, key, 0});
     }
     MidiBytes& tempo(std::uint32_t delta, std::uint32_t microsecondsPerQuarter);
-    MidiBytes& name(const std::string& text);
+    MidiBytes& name(const std::string& text) { return meta(0, 0x03, text); }
+    MidiBytes& meta(std::uint32_t delta, int type, const std::string& text);
     MidiBytes& endTrack();
     MidiBytes& raw(std::initializer_list<int> bytes);
 

@@ -7,7 +7,9 @@
 #include <random>
 
 using namespace kelvane;
-using kelvane::testing::soundedNotes;
+using kelvane::testing::SoundedRest;
+using kelvane::testing::SoundedTune;
+using kelvane::testing::soundedTune;
 
 namespace {
 
@@ -46,25 +48,41 @@ TEST(NotationWriter, OffScaleNotesAreTheDegreeBelowRaised) {
     EXPECT_EQ(written.key, 2);
 }
 
-TEST(NotationWriter, AFoldedRestTakesTheArticulationWhoseSoundComesClosest) {
-    // A quarter sounding followed by a quarter's rest: a staccato half sounds exactly a quarter.
-    const WrittenNotation half = writeNotation(melodyOf({{C4, 0, 4}, {D4, 8, 8}}, 16));
-    EXPECT_EQ(half.text, " 1, -, 0, 2, -,|\n");
-    EXPECT_EQ(half.inexactRests, 0);
-
-    // Three sixteenths sounding in a quarter's value: the ordinary 7/8 is half a sixteenth off.
-    const WrittenNotation quarter = writeNotation(melodyOf({{C4, 0, 3}, {D4, 4, 12}}, 16));
-    EXPECT_EQ(quarter.text, " 1, 2, -, (.),|\n");
-    EXPECT_EQ(quarter.inexactRests, 1);
-    EXPECT_DOUBLE_EQ(quarter.worstRestErrorSeconds, 0.5 * 60.0 / 120 / 4);
+// A silence of a sixteenth or more is a rest; a shorter one, or the release of a note played short
+// (ending off the grid), belongs to the note, with the articulation whose sound comes closest.
+TEST(NotationWriter, SilenceAfterANoteIsARestOrPartOfTheNote) {
+    const struct {
+        const char* what;
+        double sounding; // of C4 from 0; D4 follows to the end of the bar
+        Sixteenths next;
+        const char* text;
+        int inexactRests;
+    } cases[] = {
+        {"a quarter's rest", 4, 8, " 1, r, 2, -,|\n", 0},
+        {"a sixteenth's rest", 3, 4, " 1_, (.), r__, 2, -, (.),|\n", 0},
+        {"less than a sixteenth: the ordinary 7/8 sounds half a sixteenth more", 3.4, 4, " 1, 2, -, (.),|\n",
+         1},
+        {"an eighth sounding a little over half: staccato", 1.3, 2, " 1_, 0, 2, -, (.), ~, 2_,|\n", 0},
+        {"a dotted half played nine tenths of its value", 10.8, 12, " 1, -, (.), 2,|\n", 1},
+        {"a dotted half sounding a half, on the grid", 8, 12, " 1, -, r, 2,|\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WrittenNotation written =
+            writeNotation(melodyOf({{C4, 0, c.sounding}, {D4, c.next, 16.0 - c.next}}, 16));
+        EXPECT_EQ(written.text, c.text);
+        EXPECT_EQ(written.inexactRests, c.inexactRests);
+        // Each inexact one sounds half a sixteenth longer than the source, at 120 a minute.
+        EXPECT_DOUBLE_EQ(written.worstRestErrorSeconds, c.inexactRests * 0.5 * 60.0 / 120 / 4);
+    }
 }
 
 TEST(NotationWriter, ARepeatedNoteIsNeverLegatoIntoItself) {
-    // 12/8: a dotted whole sounding 23 of its 24 sixteenths is closest as legato (24) ...
-    const WrittenNotation other = writeNotation(melodyOf({{C4, 0, 23}, {D4, 24, 24}}, 48, 24));
+    // 12/8: a dotted whole sounding 23.4 of its 24 sixteenths is closest as legato (24) ...
+    const WrittenNotation other = writeNotation(melodyOf({{C4, 0, 23.4}, {D4, 24, 24}}, 48, 24));
     EXPECT_EQ(other.text, " 1, -, -, (.), ~,| 2, -, -, (.),|\n");
     // ... but not when the next note has the same pitch: it must be heard again.
-    const WrittenNotation same = writeNotation(melodyOf({{C4, 0, 23}, {C4, 24, 24}}, 48, 24));
+    const WrittenNotation same = writeNotation(melodyOf({{C4, 0, 23.4}, {C4, 24, 24}}, 48, 24));
     EXPECT_EQ(same.text, " 1, -, -, (.),| 1, -, -, (.),|\n");
 }
 
@@ -92,8 +110,8 @@ TEST(NotationWriter, TheSpeedIsTheFirstTempoWithinThePlayersRange) {
 }
 
 // Random melodies on the sixteenth grid, with rests, in several meters and keys, written, encoded
-// and timed by the player's model: every onset and every pitch of the source comes back.
-TEST(NotationWriter, RoundTripKeepsEveryOnsetAndPitch) {
+// and timed by the player's model: every onset, every pitch and every rest of the source comes back.
+TEST(NotationWriter, RoundTripKeepsEveryOnsetPitchAndRest) {
     std::mt19937 random(20261215);
     const auto between = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
@@ -115,20 +133,27 @@ TEST(NotationWriter, RoundTripKeepsEveryOnsetAndPitch) {
         Sixteenths at = between(0, 20);
         for (int i = between(1, 60); i > 0; --i) {
             const Sixteenths length = between(1, 30);
-            melody.notes.push_back({between(lowest, lowest + 24), at, length});
+            melody.notes.push_back({between(lowest, lowest + 24), at, static_cast<double>(length)});
             at += length + (between(0, 1) ? between(0, 12) : 0);
         }
         melody.end = at + between(0, 8);
 
         const WrittenNotation written = writeNotation(melody);
         EXPECT_EQ(written.movedNotes, 0);
-        const auto sounded = soundedNotes(written.text, written.key, written.octave, written.speed);
-        ASSERT_EQ(sounded.size(), melody.notes.size()) << written.text;
-        for (std::size_t i = 0; i < sounded.size(); ++i) {
-            EXPECT_EQ(sounded[i].onset, melody.notes[i].onset - melody.notes.front().onset) << "note " << i;
-            EXPECT_EQ(sounded[i].midiPitch, melody.notes[i].midiPitch) << "note " << i;
-            EXPECT_LT(std::abs(sounded[i].centsOff), 17) << "note " << i; // 1% in frequency
+        const SoundedTune sounded = soundedTune(written.text, written.key, written.octave, written.speed);
+        const Sixteenths start = melody.notes.front().onset;
+        ASSERT_EQ(sounded.notes.size(), melody.notes.size()) << written.text;
+        std::vector<SoundedRest> rests;
+        for (std::size_t i = 0; i < sounded.notes.size(); ++i) {
+            const MelodyNote& note = melody.notes[i];
+            EXPECT_EQ(sounded.notes[i].onset, note.onset - start) << "note " << i;
+            EXPECT_EQ(sounded.notes[i].midiPitch, note.midiPitch) << "note " << i;
+            EXPECT_LT(std::abs(sounded.notes[i].centsOff), 17) << "note " << i; // 1% in frequency
+            const auto end = note.onset + static_cast<Sixteenths>(note.length);
+            if (i + 1 < melody.notes.size() && end < melody.notes[i + 1].onset)
+                rests.push_back({end - start, melody.notes[i + 1].onset - end});
         }
+        EXPECT_EQ(sounded.rests, rests) << written.text;
     }
 }
 

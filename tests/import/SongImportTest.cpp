@@ -1,6 +1,6 @@
+#include "ImportedSongs.h"
 #include "MidiBytes.h"
 #include "SongFixtures.h"
-#include "SoundedTune.h"
 
 #include "kelvane/import/SongImport.h"
 
@@ -10,75 +10,28 @@
 #include <string_view>
 
 using namespace kelvane;
-using kelvane::testing::MidiBytes;
-using kelvane::testing::TemporaryFile;
+using namespace kelvane::testing;
 
 namespace {
 
 constexpr int F3 = 53, F4 = 65, G4 = 67, A4 = 69, Bb4 = 70, B4 = 71, C5 = 72, D5 = 74;
 constexpr int C6 = 84, D6 = 86, E6 = 88, F6 = 89, G6 = 91;
 
-ImportedSong imported(const std::string& content, std::optional<int> track = std::nullopt) {
-    const TemporaryFile file(content);
-    auto result = importSongFile(file.path(), track);
-    if (const ImportError* error = std::get_if<ImportError>(&result))
-        ADD_FAILURE() << "import failed: " << error->message;
-    return std::get_if<ImportedSong>(&result) ? std::get<ImportedSong>(result) : ImportedSong{};
-}
-
-ImportError refused(const std::string& content, std::optional<int> track = std::nullopt) {
-    const TemporaryFile file(content);
-    auto result = importSongFile(file.path(), track);
-    if (std::holds_alternative<ImportedSong>(result))
-        ADD_FAILURE() << "imported:\n" << std::get<ImportedSong>(result).notation;
-    return std::get_if<ImportError>(&result) ? std::get<ImportError>(result) : ImportError{};
-}
-
-std::vector<SongPart> listed(const std::string& content) {
-    const TemporaryFile file(content);
-    auto result = listSongFile(file.path());
-    return std::holds_alternative<ImportError>(result) ? std::vector<SongPart>{}
-                                                       : std::get<std::vector<SongPart>>(result);
-}
-
-struct Heard {
-    long onset;
-    int midiPitch;
-    friend bool operator==(const Heard&, const Heard&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Heard& heard) {
-    return out << "{" << heard.onset << ", " << heard.midiPitch << "}";
-}
-
-// What the player sounds with the song's own Play settings, onsets from its first note.
-std::vector<Heard> heard(const ImportedSong& song) {
-    std::vector<Heard> notes;
-    for (const auto& note :
-         kelvane::testing::soundedNotes(song.notation, song.key, song.octave, song.speed)) {
-        EXPECT_LT(std::abs(note.centsOff), 17); // 1% in frequency
-        notes.push_back(Heard{note.onset, note.midiPitch});
-    }
-    return notes;
-}
-
-bool reports(const ImportedSong& song, const std::string& line) {
-    return std::find(song.report.begin(), song.report.end(), line) != song.report.end();
-}
-
 TEST(MidiImport, TwoTrackFileGivesTheMelodyTracksTopNotesInItsKeyAndFirstTempo) {
     const ImportedSong song = imported(kelvane::testing::twoTrackMidi());
     EXPECT_EQ(heard(song), (std::vector<Heard>{{0, G4}, {4, D5}, {8, A4}, {10, B4}, {12, C5}}));
-    // G major, 3/4: G is 1; the half note and the quarter rest fill a bar as a staccato dotted half.
-    EXPECT_EQ(song.notation, " 1, 5, 2_, 3_,| 4, -, (.), 0,|\n");
+    // G major, 3/4: G is 1; the quarter rest after the last note is left out.
+    EXPECT_EQ(song.notation, " 1, 5, 2_, 3_,| 4, -,\n");
+    EXPECT_TRUE(heardRests(song).empty());
     EXPECT_EQ(song.key, 7);
     EXPECT_EQ(song.octave, 2);
     EXPECT_EQ(song.speed, 100);
     EXPECT_TRUE(reports(song, "melody from track 2 (Melody)"));
-    EXPECT_TRUE(reports(song, "notes dropped (chords, overlaps): 2"));
+    EXPECT_TRUE(reports(song, "chosen by default: the only track with pitched notes"));
+    EXPECT_TRUE(reports(song, "key G major, from the key signature of track 1"));
+    EXPECT_TRUE(reports(song, "notes dropped from chords: 2"));
     EXPECT_TRUE(reports(song, "tempo changes not followed: 1"));
-    // A dotted half staccato sounds 6 sixteenths for the source's 8: two sixteenths at 100 a minute.
-    EXPECT_TRUE(reports(song, "rests not kept exactly: 1, worst sounding-time error 300 ms"));
+    EXPECT_TRUE(reports(song, "rests not kept exactly: 0"));
 }
 
 TEST(MidiImport, TracksAndChannelsAreListedFromOneWithTheirNotes) {
@@ -99,7 +52,7 @@ TEST(MidiImport, TracksAndChannelsAreListedFromOneWithTheirNotes) {
     EXPECT_TRUE(channels[9].percussion);
 }
 
-TEST(MidiImport, FormatZeroTakesTheBusiestChannelAndPercussionOnlyWhenChosen) {
+TEST(MidiImport, FormatZeroTakesTheTunesChannelAndPercussionOnlyWhenChosen) {
     const ImportedSong song = imported(kelvane::testing::oneTrackMidi());
     EXPECT_EQ(heard(song), (std::vector<Heard>{{0, G4}, {4, D5}, {8, A4}, {10, B4}, {12, C5}}));
     EXPECT_TRUE(reports(song, "melody from channel 1"));
@@ -122,6 +75,7 @@ TEST(MidiImport, SmpteTimeRunningStatusAndVelocityZeroOffs) {
     midi.event(250, {D5, 0}).event(250, {C5, 90}).event(500, {C5, 0}).endTrack();
     const ImportedSong song = imported(midi.bytes());
     EXPECT_EQ(heard(song), (std::vector<Heard>{{0, C5}, {4, D5}, {8, C5}}));
+    EXPECT_EQ(heardRests(song), (std::vector<SoundedRest>{{6, 2}}));
     EXPECT_EQ(song.speed, 120);
 }
 
@@ -133,12 +87,12 @@ TEST(MusicXmlImport, KeySignatureTiesChordsAndTheFirstVoice) {
     EXPECT_EQ(song.key, 5);
     EXPECT_EQ(song.speed, 90);
     EXPECT_TRUE(reports(song, "key F major, from the key signature"));
-    EXPECT_TRUE(reports(song, "notes dropped (chords, overlaps): 1"));
+    EXPECT_TRUE(reports(song, "notes dropped from chords: 1"));
 
     const ImportedSong bass = imported(kelvane::testing::tiedScoreXml(), 2);
     EXPECT_EQ(heard(bass), (std::vector<Heard>{{0, F3}}));
-    // F3 whole and a whole rest: the rest is folded in, the value tied over the bar line.
-    EXPECT_EQ(bass.notation, " 1, -, -, ~,| 1, -, -, 0,|\n");
+    // F3 whole and a whole rest: the rest after the last note is left out.
+    EXPECT_EQ(bass.notation, " 1, -, -,|\n");
 }
 
 TEST(MusicXmlImport, PartsAreListedWithNamesAndNotes) {
@@ -194,10 +148,10 @@ TEST(RtttlImport, BothDotPlacesReadAlikeInScientificOctaves) {
 }
 
 TEST(RtttlImport, DefaultsAndRests) {
-    // No settings: quarter notes, octave 6, 63 beats a minute. The eighth rest is folded into the
-    // eighth before it, which then sounds exactly an eighth as a staccato quarter.
+    // No settings: quarter notes, octave 6, 63 beats a minute. The eighth rest is an eighth rest.
     const ImportedSong song = imported("Defaults::c,8e,8p,g");
     EXPECT_EQ(heard(song), (std::vector<Heard>{{0, C6}, {4, E6}, {8, G6}}));
+    EXPECT_EQ(heardRests(song), (std::vector<SoundedRest>{{6, 2}}));
     EXPECT_EQ(song.speed, 63);
     EXPECT_TRUE(reports(song, "rests not kept exactly: 0"));
 

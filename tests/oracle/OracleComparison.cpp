@@ -6,6 +6,8 @@
 #include "kelvane/encoding/CodeArrayWriter.h"
 #include "kelvane/encoding/NotationEncoder.h"
 
+#include <algorithm>
+
 namespace kelvane::oracle {
 namespace {
 
@@ -73,12 +75,48 @@ std::optional<std::string> compareRefused(std::string_view text, const PlainRead
     return std::nullopt;
 }
 
+// The check that reads on past every fault: the same faults as the rules list, the same notes, and
+// the same first fault and tune as the encoder and its diagnosis.
+std::optional<std::string> compareCheck(std::string_view text, const PlainReading& expected) {
+    const NotationCheck check = CheckNotation(text);
+    if (check.notes != expected.notes)
+        return "the check counts " + std::to_string(check.notes) + " notes, the rules give " +
+               std::to_string(expected.notes);
+    if (check.faultCount != expected.faults.size())
+        return "the check counts " + std::to_string(check.faultCount) + " faults, the rules give " +
+               std::to_string(expected.faults.size());
+    if (check.faults.size() != std::min(expected.faults.size(), NotationCheck::MostFaultsKept))
+        return "the check keeps " + std::to_string(check.faults.size()) + " faults";
+    for (std::size_t i = 0; i < check.faults.size(); ++i) {
+        const NotationError& fault = check.faults[i];
+        const PlainReading::Fault found{verdictOf(fault.kind), fault.offset, fault.end};
+        if (found != expected.faults[i])
+            return "fault " + std::to_string(i) + " at " + std::to_string(fault.offset) + ".." +
+                   std::to_string(fault.end) + ", the rules give " +
+                   std::to_string(expected.faults[i].offset) + ".." + std::to_string(expected.faults[i].end);
+        const TextPosition at = textPositionOf(text, fault.offset);
+        if (fault.position.line != at.line || fault.position.column != at.column)
+            return "fault " + std::to_string(i) + " placed at a line and column of its own";
+    }
+    const std::optional<NotationError> first = DiagnoseNotation(text);
+    if (first && (check.faults.empty() || check.faults.front().offset != first->offset ||
+                  check.faults.front().token != first->token || check.faults.front().flaw != first->flaw))
+        return "the check's first fault is not the diagnosis";
+    const std::optional<NoteCodeBuffer> tune = EncodeNotation(text);
+    if (check.tune.has_value() != tune.has_value() ||
+        (tune && !std::ranges::equal(check.tune->used(), tune->used())))
+        return "the check's tune is not the encoder's";
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> disagreementWithOracle(std::string_view text) {
     const PlainReading expected = readNotationPlainly(text);
-    return expected.verdict == PlainReading::Verdict::Accepted ? compareAccepted(text, expected)
-                                                               : compareRefused(text, expected);
+    const std::optional<std::string> disagreement = expected.verdict == PlainReading::Verdict::Accepted
+                                                        ? compareAccepted(text, expected)
+                                                        : compareRefused(text, expected);
+    return disagreement ? disagreement : compareCheck(text, expected);
 }
 
 } // namespace kelvane::oracle

@@ -70,6 +70,7 @@ bool applyMark(std::string_view token, Note& note) {
 struct Token {
     std::string text;
     std::size_t offset;
+    std::size_t end;
 };
 
 bool isIgnored(char c) { return c == '|' || c == ' ' || c == '\r' || c == '\n'; }
@@ -79,24 +80,28 @@ bool isIgnored(char c) { return c == '|' || c == ' ' || c == '\r' || c == '\n'; 
 std::vector<Token> tokensOf(std::string_view text) {
     std::vector<Token> tokens;
     std::string pending;
-    std::size_t pendingOffset = 0;
+    std::size_t pendingOffset = 0, pendingEnd = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (isIgnored(text[i]))
             continue;
         if (text[i] == ',') {
-            tokens.push_back({pending, pending.empty() ? i : pendingOffset});
+            if (pending.empty())
+                tokens.push_back({pending, i, i + 1});
+            else
+                tokens.push_back({pending, pendingOffset, pendingEnd});
             pending.clear();
             continue;
         }
         if (pending.empty())
             pendingOffset = i;
         pending.push_back(text[i]);
+        pendingEnd = i + 1;
     }
     return tokens;
 }
 
-PlainReading refusal(std::string_view text, PlainReading::Verdict verdict, std::size_t offset) {
-    PlainReading reading{verdict, {}, offset};
+// Line and column of an offset: lines end at CR LF, a lone CR or a lone LF; columns count characters.
+void placeAt(std::string_view text, std::size_t offset, PlainReading& reading) {
     for (std::size_t i = 0; i < offset; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
@@ -108,35 +113,44 @@ PlainReading refusal(std::string_view text, PlainReading::Verdict verdict, std::
             ++reading.column;
         }
     }
-    return reading;
 }
 
 } // namespace
 
+// The rules stop at the first refused token; the reading goes on past it only to list the others.
 PlainReading readNotationPlainly(std::string_view text) {
+    PlainReading reading;
     std::vector<Note> notes;
     bool lastIsRest = false;
     for (const Token& token : tokensOf(text)) {
         const auto note = NoteTable.find(token.text);
         const auto rest = RestTable.find(token.text);
         if (note != NoteTable.end() || rest != RestTable.end()) {
-            if (notes.size() == MostNotesInATune)
-                return refusal(text, PlainReading::Verdict::TooManyNotes, token.offset);
+            ++reading.notes;
             lastIsRest = rest != RestTable.end();
-            notes.push_back(lastIsRest ? rest->second : note->second);
+            if (notes.size() == MostNotesInATune)
+                reading.faults.push_back({PlainReading::Verdict::TooManyNotes, token.offset, token.end});
+            else
+                notes.push_back(lastIsRest ? rest->second : note->second);
             continue;
         }
         Note nothing{};
         Note& previous = notes.empty() ? nothing : notes.back();
         Note changed = previous;
         if (!applyMark(token.text, changed))
-            return refusal(text, PlainReading::Verdict::IllegalToken, token.offset);
-        if (lastIsRest && !restTakes(token.text))
-            return refusal(text, PlainReading::Verdict::MarkAfterRest, token.offset);
-        previous = changed;
+            reading.faults.push_back({PlainReading::Verdict::IllegalToken, token.offset, token.end});
+        else if (lastIsRest && !restTakes(token.text))
+            reading.faults.push_back({PlainReading::Verdict::MarkAfterRest, token.offset, token.end});
+        else
+            previous = changed;
     }
 
-    PlainReading reading;
+    if (!reading.faults.empty()) {
+        reading.verdict = reading.faults.front().verdict;
+        reading.offset = reading.faults.front().offset;
+        placeAt(text, reading.offset, reading);
+        return reading;
+    }
     for (const Note& note : notes) {
         reading.bytes.push_back(note.pitch);
         reading.bytes.push_back(note.length);

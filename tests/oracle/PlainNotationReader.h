@@ -15,6 +15,16 @@ struct PlainReading {
     // MarkAfterRest: "~", "0" or "#" given to a rest.
     enum class Verdict { Accepted, IllegalToken, TooManyNotes, MarkAfterRest };
 
+    // A token refused while reading on past every refusal, as an editor marks them.
+    struct Fault {
+        Verdict verdict;
+        // The token's first character (its comma when empty) and one past its last (past the comma).
+        std::size_t offset;
+        std::size_t end;
+
+        friend bool operator==(const Fault&, const Fault&) = default;
+    };
+
     Verdict verdict = Verdict::Accepted;
     // When accepted: every note's pitch and length byte, then the closing pair 0, 0.
     std::vector<std::uint8_t> bytes;
@@ -25,6 +35,10 @@ struct PlainReading {
     // UTF-8 characters. Both from 1.
     std::size_t line = 1;
     std::size_t column = 1;
+    // Every refused token of the whole text, and the number of notes and rests, those past the limit
+    // included.
+    std::vector<Fault> faults;
+    std::size_t notes = 0;
 };
 
 inline constexpr std::size_t MostNotesInATune = 2047;

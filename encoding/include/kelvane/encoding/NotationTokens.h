@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <variant>
 
@@ -160,6 +161,26 @@ constexpr void applyModifier(Modifier modifier, NoteCode& note) {
 }
 
 struct IllegalToken {};
+
+// What is wrong with an illegal token, judged from its characters alone, so that a person can be told
+// how to mend it. A token with a foreign character is that whatever else it holds; one with a mark
+// character is about marks; the others are about their digits and rest letters, then the dots and
+// underscores around the one there is.
+enum class TokenFlaw : std::uint8_t {
+    Empty,              // nothing between two commas, or before the first
+    ForeignCharacter,   // a character the notation does not use: a letter, a tab, a Chinese character
+    MarkNotAlone,       // a mark joined to a note or to another mark: "#1", "1-", "(.)~"
+    MissingComma,       // two digits or rests in one token: "12", "1.2", "1r"
+    NotADegree,         // one digit, but not 1 to 7: "8", "9_", ".0"
+    BothRegisterDots,   // a dot before and after the degree: ".1."
+    DottedRest,         // a register dot on a rest, which has no pitch: ".r", "r._"
+    TooManyUnderscores, // "1___"
+    Misshapen,          // notation characters in no order the notation knows: "(.", "._", "1_."
+};
+
+// The flaw of a token that lookupToken finds illegal. A long token is judged by its first bytes, as
+// far as they were kept.
+TokenFlaw flawOf(std::string_view illegalToken);
 
 // What a token is: a note or a rest with its code, a modifier, or illegal (the empty token included).
 using TokenMeaning = std::variant<IllegalToken, NoteCode, Modifier>;

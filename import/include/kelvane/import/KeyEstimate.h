@@ -19,7 +19,8 @@ inline constexpr int MaxKeySignatureFifths = 7;
 std::optional<int> majorTonicOfFifths(int fifths);
 
 // The tonic (semitones above C) of the major scale that holds the longest share of the notes'
-// sounding time; among equals the key with the fewest sharps or flats.
+// sounding time. Among keys that hold nearly as much, the one that leaves the fewest notes off its
+// scale (each written with a sharp), then the one with the fewest sharps or flats in its signature.
 int estimateKeyTonic(const std::vector<MelodyNote>& notes);
 
 } // namespace kelvane

@@ -6,9 +6,10 @@
 
 namespace kelvane {
 
-// Reduces the notes of one track, channel or voice to one line: at each onset the highest note
-// that begins there, unless a higher note is still sounding; each note is cut where the next one
-// begins. Sets melody.notes and adds what it leaves out to melody.droppedNotes.
-void pickMelody(std::vector<MelodyNote> candidates, Melody& melody);
+// Reduces the notes of one track, channel or voice to one line on the sixteenth grid. At each onset
+// the highest note that begins there is kept, unless a higher note is still sounding; each note is
+// cut where the next one begins. Where two kept notes would fall on one point of the grid, the one
+// nearer to it stays. Sets melody.notes and counts what it leaves out in melody.dropped.
+void pickMelody(std::vector<SourceNote> candidates, Melody& melody);
 
 } // namespace kelvane

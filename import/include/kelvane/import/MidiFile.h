@@ -23,6 +23,7 @@ struct MidiTrack {
     std::string name;
     std::vector<MidiNoteEvent> notes;
     MidiTicks endTick = 0; // of its last event
+    int lyrics = 0;        // lyric events: words sung to its notes
 };
 
 struct MidiTempoEvent {
@@ -38,7 +39,8 @@ struct MidiTimeSignature {
 
 struct MidiKeySignature {
     MidiTicks tick = 0;
-    int sharps = 0; // negative for flats
+    int sharps = 0;        // negative for flats
+    std::size_t track = 0; // the chunk it stands in, from 0
 };
 
 struct MidiFile {

@@ -14,7 +14,9 @@ class MidiTempoMap {
 public:
     explicit MidiTempoMap(const MidiFile& file);
 
-    // The time of a tick, rounded to the nearest sixteenth; past MaxSongLength it is only known to be.
+    // The time of a tick in sixteenths, exactly; past MaxSongLength it is only known to be.
+    double exactSixteenthsAt(MidiTicks tick) const;
+    // The same rounded to the nearest sixteenth.
     Sixteenths sixteenthsAt(MidiTicks tick) const;
     // Every tempo event of the file at its time.
     std::vector<TempoMark> tempoMarks() const;

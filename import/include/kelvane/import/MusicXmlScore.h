@@ -30,9 +30,12 @@ public:
     MusicXmlScore& operator=(MusicXmlScore&&) noexcept;
     ~MusicXmlScore();
 
+    // The parts, the one most like the tune marked as the default.
     std::vector<SongPart> parts() const;
-    // The first voice of the part numbered part (from 1; the first part by default), top notes of chords.
-    std::variant<Melody, ImportError> melody(std::optional<int> part) const;
+    // The first voice of the part numbered part (from 1; the default part when none is given), top
+    // notes of chords, at sounding pitch, its repeats played or read straight through.
+    std::variant<Melody, ImportError> melody(std::optional<int> part,
+                                             RepeatReading repeats = RepeatReading::Played) const;
 
 private:
     MusicXmlScore();

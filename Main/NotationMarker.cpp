@@ -1,0 +1,156 @@
+#include "NotationMarker.h"
+
+#include "NotationFaultText.h"
+
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+using Span = toolkit::TMemo::Span;
+
+// The document positions of the faults: the check counts bytes of the text's UTF-8 form, the document
+// counts UTF-16 units. One pass, since the faults stand in the order of the text and do not overlap.
+void findInDocument(const QByteArray& utf8, const std::vector<kelvane::NotationError>& faults,
+                    std::vector<Span>& stretches) {
+    stretches.clear();
+    std::size_t byte = 0;
+    int position = 0;
+    const auto positionOf = [&](std::size_t offset) {
+        for (; byte < offset; ++byte) {
+            const auto c = static_cast<unsigned char>(utf8[static_cast<qsizetype>(byte)]);
+            if (!kelvane::isUtf8Continuation(static_cast<char>(c)))
+                position += c >= 0xF0 ? 2 : 1; // four bytes are a character beyond the BMP: two units
+        }
+        return position;
+    };
+    for (const kelvane::NotationError& fault : faults) {
+        const int begin = positionOf(fault.offset);
+        stretches.push_back({begin, positionOf(fault.end)});
+    }
+}
+
+// A red wave under the token. Qt keeps a wave within the font's descent, which at the editor's small
+// size is a pale ripple, so a light red ground makes the token stand out as well.
+QTextCharFormat faultFormat() {
+    QTextCharFormat format;
+    format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    format.setUnderlineColor(Qt::red);
+    format.setBackground(QColor(255, 0, 0, 40));
+    return format;
+}
+
+} // namespace
+
+NotationMarker::NotationMarker(toolkit::TMemo* editor) : QObject(editor), editor_(editor) {
+    pause_.setSingleShot(true);
+    pause_.setInterval(PauseMilliseconds);
+    connect(&pause_, &QTimer::timeout, this, &NotationMarker::checkNow);
+    connect(editor_, &toolkit::TMemo::Change, this, &NotationMarker::textChanged);
+    // The editor scrolls itself to keep the caret in view without a word from its vertical scroll bar,
+    // but tells every scroll by lines in its update requests.
+    connect(editor_, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int scrolledBy) {
+        if (scrolledBy != 0)
+            showMarksInView();
+    });
+    connect(editor_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &NotationMarker::showMarksInView);
+    editor_->viewport()->installEventFilter(this);
+}
+
+void NotationMarker::textChanged() {
+    changedSinceCheck_ = true;
+    pause_.start();
+}
+
+void NotationMarker::checkNow() {
+    pause_.stop();
+    const QByteArray text = editor_->toPlainText().toUtf8();
+    kelvane::CheckNotation({text.constData(), static_cast<std::size_t>(text.size())}, check_);
+    findInDocument(text, check_.faults, stretches_);
+    changedSinceCheck_ = false;
+    emit checked(check_);
+    showMarksInView();
+}
+
+void NotationMarker::showMarksInView() {
+    if (changedSinceCheck_)
+        return;
+    markedFaults_.clear();
+    for (const Span& span : editor_->spansInView()) {
+        // The first fault that ends after the span begins.
+        auto stretch = std::ranges::upper_bound(stretches_, span.begin, {}, &Span::end);
+        for (; stretch != stretches_.end() && stretch->begin < span.end; ++stretch) {
+            const auto fault = static_cast<std::size_t>(stretch - stretches_.begin());
+            if (markedFaults_.empty() || markedFaults_.back() < fault) // a token across lines is marked once
+                markedFaults_.push_back(fault);
+        }
+    }
+
+    // The marks in place have moved with the text and are mostly the ones wanted. They are kept rather
+    // than placed anew: placing a cursor, and drawing a changed mark, walks its line up to it, which on
+    // a long line takes long.
+    static const QTextCharFormat format = faultFormat();
+    const QList<QTextEdit::ExtraSelection> shown = editor_->extraSelections();
+    QList<QTextEdit::ExtraSelection> marks;
+    bool changed = shown.size() != static_cast<qsizetype>(markedFaults_.size());
+    qsizetype next = 0;
+    for (const std::size_t fault : markedFaults_) {
+        const Span& stretch = stretches_[fault];
+        while (next < shown.size() && shown[next].cursor.selectionStart() < stretch.begin)
+            ++next;
+        if (next < shown.size() && shown[next].cursor.selectionStart() == stretch.begin &&
+            shown[next].cursor.selectionEnd() == stretch.end) {
+            marks.append(shown[next]);
+            continue;
+        }
+        QTextCursor cursor(editor_->document());
+        cursor.setPosition(stretch.begin);
+        cursor.setPosition(stretch.end, QTextCursor::KeepAnchor);
+        marks.append({cursor, format});
+        changed = true;
+    }
+    if (changed)
+        editor_->setExtraSelections(marks);
+}
+
+bool NotationMarker::eventFilter(QObject*, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        showTip(*static_cast<QHelpEvent*>(event));
+        return true;
+    case QEvent::Resize:
+        // Once the editor has laid itself out anew for the size.
+        QMetaObject::invokeMethod(this, &NotationMarker::showMarksInView, Qt::QueuedConnection);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void NotationMarker::showTip(const QHelpEvent& help) {
+    const int position = characterAt(help.pos());
+    const QList<QTextEdit::ExtraSelection> marks = editor_->extraSelections();
+    for (qsizetype i = 0; i < marks.size() && i < static_cast<qsizetype>(markedFaults_.size()); ++i) {
+        const QTextCursor& mark = marks[i].cursor;
+        if (mark.selectionStart() <= position && position < mark.selectionEnd()) {
+            QToolTip::showText(help.globalPos(), notationFaultText(check_.faults[markedFaults_[i]]),
+                               editor_->viewport());
+            return;
+        }
+    }
+    QToolTip::hideText();
+}
+
+int NotationMarker::characterAt(QPoint point) const {
+    const QTextCursor cursor = editor_->cursorForPosition(point);
+    const QRect caret = editor_->cursorRect(cursor);
+    if (point.y() < caret.top() || point.y() > caret.bottom())
+        return -1;
+    if (point.x() < caret.x())
+        return cursor.atBlockStart() ? -1 : cursor.position() - 1;
+    return cursor.atBlockEnd() ? -1 : cursor.position();
+}
