@@ -10,6 +10,7 @@ const QString Key = QStringLiteral("preview/key");
 const QString Octave = QStringLiteral("preview/octave");
 const QString Speed = QStringLiteral("preview/speed");
 const QString StayOnTop = QStringLiteral("window/stayOnTop");
+const QString FollowEnd = QStringLiteral("editor/followEnd");
 const QString LastFolder = QStringLiteral("files/lastFolder");
 const QString Recent = QStringLiteral("files/recent");
 
@@ -30,6 +31,8 @@ WindowSettings::WindowSettings(TMainForm* window)
             &WindowSettings::keepPreview);
     connect(window_->StayOnTopAction, &QAction::toggled, this,
             [this](bool onTop) { settings_.setValue(StayOnTop, onTop); });
+    connect(window_->FollowEndAction, &QAction::toggled, this,
+            [this](bool follow) { settings_.setValue(FollowEnd, follow); });
     connect(window_->Files, &FileCommands::remembered, this, &WindowSettings::keepFiles);
 }
 
@@ -40,6 +43,7 @@ void WindowSettings::restore() {
                                           number(settings_, Octave, designed.octave),
                                           number(settings_, Speed, designed.speed)});
     window_->StayOnTopAction->setChecked(settings_.value(StayOnTop, true).toBool());
+    window_->FollowEndAction->setChecked(settings_.value(FollowEnd, true).toBool());
     // A folder that has gone since leaves the dialogs where they start on a first run.
     if (const QString folder = settings_.value(LastFolder).toString(); QFileInfo(folder).isDir())
         window_->Files->folders().setLastFolder(folder);

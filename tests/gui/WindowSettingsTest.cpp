@@ -47,6 +47,7 @@ private slots:
         QCOMPARE(PreviewSettingsMenu::playCall(MainForm->Preview->options()), "Play(Music_Code, 0, 2, 120)");
         QVERIFY(MainForm->StayOnTopAction->isChecked());
         QVERIFY(MainForm->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(MainForm->FollowEndAction->isChecked());
         QVERIFY(MainForm->Files->recentFiles()->files().isEmpty());
     }
 
@@ -58,6 +59,7 @@ private slots:
             Run first;
             MainForm->PreviewSettings->setOptions({5, 3, 144});
             MainForm->StayOnTopAction->setChecked(false);
+            MainForm->FollowEndAction->setChecked(false);
             desktop->fileNames = {tune};
             MainForm->OpenAction->trigger();
             // Neither the decimal box nor the window's place and size is kept.
@@ -70,6 +72,8 @@ private slots:
         QVERIFY(MainForm->PreviewButton->toolTip().contains("Play(Music_Code, 5, 3, 144)"));
         QVERIFY(!MainForm->StayOnTopAction->isChecked());
         QVERIFY(!(MainForm->windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(!MainForm->FollowEndAction->isChecked());
+        QVERIFY(!MainForm->Memo->centerOnScroll());
         QCOMPARE(MainForm->Files->recentFiles()->files(), QStringList{tune});
         MainForm->OpenAction->trigger();
         QCOMPARE(desktop->requestsOf("open file").last().text, tunes.path());
