@@ -1,6 +1,6 @@
 #include "FileCommands.h"
 
-#include "PreviewSettingsMenu.h"
+#include "ImportMessages.h"
 #include "TrackDialog.h"
 #include "TuneFile.h"
 
@@ -18,24 +18,6 @@ const QString SongFilter = QStringLiteral("乐曲 (*.mid *.midi *.musicxml *.xml
 const QString DefaultTuneFileName = QStringLiteral("乐谱.txt");
 
 QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
-
-// What an import brought in, and the Play call that sounds it as the song goes.
-QString importReport(const QString& path, const ImportedTune& tune) {
-    QString report = QStringLiteral("已导入“%1”。\n固件中请这样播放：%2\n（试听已按此设置。）")
-                         .arg(fileName(path), PreviewSettingsMenu::playCall(tune.play));
-    if (!tune.report.isEmpty())
-        report += QStringLiteral("\n\n") + tune.report.join(u'\n');
-    return report;
-}
-
-QString importRefusal(const QString& path, const ImportFailure& failure) {
-    if (failure.kind == ImportFailure::Kind::NotASong)
-        return QStringLiteral(
-                   "“%1”不是可以导入的乐曲：只能导入 MIDI 文件、MusicXML 乐谱（.musicxml、.xml、.mxl）"
-                   "和 RTTTL 铃声。乐谱文本请用“打开…”打开。")
-            .arg(fileName(path));
-    return QStringLiteral("无法导入“%1”：%2").arg(fileName(path), failure.message);
-}
 
 // Saving replaces the file with a temporary file renamed over it, so its folder must take new files too.
 bool canWriteInPlace(const QString& path) {
@@ -121,7 +103,7 @@ void FileCommands::importSongFile(const QString& path, bool textIfNoSong) {
     document_->setImportedSong(path);
     recentFiles_->add(path);
     emit songImported(tune.play);
-    toolkit::ShowMessage(importReport(path, tune));
+    toolkit::ShowMessage(ImportMessages::imported(fileName(path), tune));
 }
 
 bool FileCommands::askTrack(const QString& path, std::optional<int>& track, bool textIfNoSong) {
@@ -152,7 +134,7 @@ void FileCommands::refuseImport(const QString& path, const ImportFailure& failur
     if (textIfNoSong && failure.kind == ImportFailure::Kind::NotASong)
         return openTuneFile(path);
     forgetIfGone(path);
-    toolkit::ShowMessage(importRefusal(path, failure));
+    toolkit::ShowMessage(ImportMessages::refused(fileName(path), failure));
 }
 
 bool FileCommands::writeTo(const QString& path) {

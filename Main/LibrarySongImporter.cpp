@@ -7,10 +7,7 @@
 namespace {
 
 ImportedTune toTune(const kelvane::ImportedSong& song) {
-    ImportedTune tune{QString::fromStdString(song.notation), {song.key, song.octave, song.speed}, {}};
-    for (const std::string& line : kelvane::englishReport(song.report))
-        tune.report.append(QString::fromStdString(line));
-    return tune;
+    return {QString::fromStdString(song.notation), {song.key, song.octave, song.speed}, song.report};
 }
 
 ImportFailure toFailure(const kelvane::ImportError& error) {

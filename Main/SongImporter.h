@@ -2,11 +2,11 @@
 // asks through this seam, so that a test can put a stand-in in place of the import library.
 #pragma once
 
+#include "kelvane/import/ImportReport.h"
 #include "kelvane/import/SongPart.h"
 #include "kelvane/preview/PlayOptions.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -17,8 +17,8 @@ struct ImportedTune {
     QString notation;
     // The Play call's key, octave shift and speed that sound the notation at the song's pitch and tempo.
     kelvane::preview::PlayOptions play;
-    // What the import had to change or leave out, a line each.
-    QStringList report;
+    // Where the melody came from, and what the import had to change or leave out.
+    kelvane::ImportReport report;
 };
 
 struct ImportFailure {

@@ -243,7 +243,10 @@ private slots:
 
     void importThroughTheMenuSetsThePreviewAndTellsThePlayCall() {
         FakeImporter fake;
-        fake.answer = ImportedTune{QStringLiteral(" 1, 2,\n 3,"), {7, 1, 100}, {"2 notes dropped (chords)"}};
+        kelvane::ImportReport report;
+        report.source = "track 2 (Piano)";
+        report.chordNotesDropped = 2;
+        fake.answer = ImportedTune{QStringLiteral(" 1, 2,\n 3,"), {7, 1, 100}, report};
         MainForm->setSongImporter(fake.importer());
         writeBytes(path("song.rtttl"), "x");
         desktop->fileNames = {path("song.rtttl")};
@@ -260,7 +263,9 @@ private slots:
         const auto messages = desktop->requestsOf("message");
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0].text.contains(QStringLiteral("Play(Music_Code, 7, 1, 100)")));
-        QVERIFY(messages[0].text.contains(QStringLiteral("2 notes dropped (chords)")));
+        QVERIFY2(messages[0].text.contains(QStringLiteral("和弦中舍去的音符：2")),
+                 qPrintable(messages[0].text));
+        QVERIFY2(messages[0].text.contains(QStringLiteral("音轨 2 (Piano)")), qPrintable(messages[0].text));
         // Saving offers the song's name as a text file beside it.
         desktop->fileNames.clear();
         MainForm->SaveAction->trigger();

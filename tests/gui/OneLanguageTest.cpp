@@ -2,6 +2,7 @@
 // its captions, with its boxes centred on it.
 #include "ContextMenus.h"
 #include "GuiTestMain.h"
+#include "LatinWords.h"
 #include "QtLanguage.h"
 #include "TMainForm.h"
 
@@ -11,7 +12,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QToolTip>
 
@@ -29,12 +29,10 @@ QStringList latinWords(QWidget* widget) {
     // A menu entry's key follows its name after a tab.
     for (const QAction* action : widget->actions())
         texts << action->text().section(u'\t', 0, 0);
-    const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
     const QRegularExpression accelerator(QStringLiteral("\\(&[A-Za-z]\\)|&"));
     QStringList words;
     for (QString text : texts)
-        for (const auto& match : word.globalMatch(text.remove(accelerator)))
-            words << match.captured();
+        words << latinWordsIn(text.remove(accelerator));
     return words;
 }
 

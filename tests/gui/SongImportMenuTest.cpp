@@ -1,6 +1,7 @@
 // An import through the editor's menu with the import library behind it: a small RTTTL tune.
 #include "ContextMenus.h"
 #include "GuiTestMain.h"
+#include "LatinWords.h"
 #include "LibrarySongImporter.h"
 #include "TMainForm.h"
 #include "TestFiles.h"
@@ -46,6 +47,8 @@ private slots:
         const auto messages = desktop.requestsOf("message");
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].text.contains(call), qPrintable(messages[0].text));
+        // The report speaks Chinese; only the ringtone's own name remains as it is.
+        QCOMPARE(latinWordsIn(messages[0].text, {"scale.rtttl", call, "scale"}), QStringList{});
         MainForm = nullptr;
     }
 };

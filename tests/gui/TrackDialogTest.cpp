@@ -3,6 +3,7 @@
 #include "TrackDialog.h"
 #include "ContextMenus.h"
 #include "GuiTestMain.h"
+#include "LatinWords.h"
 #include "LibrarySongImporter.h"
 #include "MidiBytes.h"
 #include "TMainForm.h"
@@ -129,7 +130,11 @@ private slots:
         QVERIFY2(seen.rows[1].contains("3|Melody|5"), qPrintable(seen.rows[1]));
         QCOMPARE(seen.chosenAtFirst, 1);
         QCOMPARE(::degrees(), degrees);
-        QCOMPARE(desktop->requestsOf("message").size(), 1);
+        const auto messages = desktop->requestsOf("message");
+        QCOMPARE(messages.size(), 1);
+        // The report speaks Chinese; only the names the file gives remain as they are.
+        const QString call = PreviewSettingsMenu::playCall(MainForm->Preview->options());
+        QCOMPARE(latinWordsIn(messages[0].text, {"song.mid", call, "Melody", "Bass"}), QStringList{});
     }
 
     void cancellingImportsNothing() {
