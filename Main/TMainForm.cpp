@@ -54,6 +54,7 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowSta
     createFileActions();
     createCommandActions();
     createPreviewSettings();
+    createFirmwareAction();
     createEditingAids();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -197,6 +198,13 @@ void TMainForm::createPreviewSettings() {
     PreviewSettings->addAction(StayOnTopAction);
 }
 
+void TMainForm::createFirmwareAction() {
+    FirmwareAction = new QAction(QStringLiteral("生成固件…"), this);
+    connect(FirmwareAction, &QAction::triggered, this, &TMainForm::FirmwareActionTriggered);
+    Memo->addContextActions({FirmwareAction});
+    Firmware = new FirmwareDialog(this);
+}
+
 void TMainForm::createEditingAids() {
     FollowEndAction = new QAction(QStringLiteral("光标跟随末尾"), this);
     FollowEndAction->setCheckable(true);
@@ -323,6 +331,11 @@ void TMainForm::showTitle() { setWindowTitle(Files->document()->windowTitle(Prog
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (!Files->mayClose())
         event->ignore();
+}
+
+void TMainForm::FirmwareActionTriggered() {
+    if (const std::optional<kelvane::NoteCodeBuffer> tune = encodeEditorText())
+        Firmware->ShowModal(*tune, PreviewSettings->options(), Files->document()->offeredPath());
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "FileCommands.h"
+#include "FirmwareDialog.h"
 #include "NotationMarker.h"
 #include "PreviewSettingsMenu.h"
 #include "SongImporter.h"
@@ -79,6 +80,9 @@ public:
     QAction* QuitAction;
     // On the 试听 button's right-click menu; ticked at start, as the window is designed.
     QAction* StayOnTopAction;
+    // The editor's tune as a flashable image for a board, on its right-click menu.
+    QAction* FirmwareAction;
+    FirmwareDialog* Firmware;
     // Ticked, every change sends the caret to the end of the text; unticked, it stays where it is.
     QAction* FollowEndAction;
     NotationMarker* Marker;
@@ -91,6 +95,7 @@ public:
     void PreviewButtonClick();
     void AboutButtonClick();
     void MemoChange();
+    void FirmwareActionTriggered();
     void PreviewSettingsChanged(const kelvane::preview::PlayOptions& options);
     void StayOnTopActionToggled(bool onTop);
     // A file dropped on the window or handed over at start: imported when it is a song, else
@@ -112,6 +117,7 @@ private:
     void createCommandActions();
     QAction* addCommand(const QString& text, const QKeySequence& shortcut);
     void createPreviewSettings();
+    void createFirmwareAction();
     void createEditingAids();
     void createToolPanel();
     void createPalette(QWidget* panel);

@@ -4,6 +4,7 @@
 #include "ExitStatus.h"
 #include "FileSizeLimit.h"
 #include "InputStream.h"
+#include "NotationMessage.h"
 #include "StandardOutput.h"
 #include "TerminalQuoting.h"
 
@@ -39,24 +40,6 @@ bool readInto(NotationReader& reader, cli::InputStream& input) {
         reader.read(*piece);
     }
     return true;
-}
-
-std::string describe(const NotationError& error) {
-    switch (error.kind) {
-    case NotationError::Kind::TooManyNotes:
-        return "too many notes (at most " + std::to_string(NoteCodeBuffer::MaxNotes) + ")";
-    case NotationError::Kind::MarkAfterRest:
-        return cli::terminalQuoted(error.token) + " cannot follow a rest";
-    case NotationError::Kind::IllegalToken:
-        break;
-    }
-    return "illegal token " + cli::terminalQuoted(error.token) + (error.tokenCut ? "..." : "");
-}
-
-void reportNotationError(const std::string& name, const NotationError& error) {
-    const TextPosition at = error.position;
-    const std::string what = describe(error);
-    std::fprintf(stderr, "%s:%zu:%zu: error: %s\n", name.c_str(), at.line, at.column, what.c_str());
 }
 
 // The pane shows CR LF line ends; a terminal and a file want plain line feeds.
@@ -118,8 +101,10 @@ int run(int argc, char** argv) {
     }
     const std::optional<NoteCodeBuffer> finished = reader.finish();
     if (!finished) {
-        reportNotationError(fromStdin ? "<stdin>" : cli::terminalQuotedIfNeeded(*options.file),
-                            *reader.error());
+        std::fprintf(stderr, "%s\n",
+                     cli::notationErrorLine(
+                         fromStdin ? "<stdin>" : cli::terminalQuotedIfNeeded(*options.file), *reader.error())
+                         .c_str());
         return ExitIllegalNotation;
     }
     const NoteCodeBuffer& tune = *finished;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UsageError.h"
+
 #include "kelvane/preview/PlayOptions.h"
 
 #include <cstdint>
@@ -19,10 +21,6 @@ struct EncodeOptions {
     std::optional<std::string> file; // standard input when absent or "-"
     std::optional<std::string> wav;  // also write the preview there
     preview::PlayOptions play;
-};
-
-struct UsageError {
-    std::string message;
 };
 
 // Reads the command line with getopt_long, which takes the GNU forms ("--key=3", "--key 3", options

@@ -1,7 +1,8 @@
 // TonbrekStart, TonbrekBusy, TonbrekStop and TonbrekLoop on the simulated 8051: the main loop goes on
 // while a tune plays, and what it marks on its own pins is held against the beeper.
-#include "PinMeasure.h"
-#include "Simulator.h"
+#include "TestFirmware.h"
+
+#include "kelvane/board/PinTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 namespace kelvane::testing {
 namespace {
+
+using board::PinEdge;
 
 // P1.5 the beeper, P1.0 toggled by the loop that waits for TonbrekBusy, P1.2 low while TonbrekStop
 // is called.
@@ -29,11 +32,7 @@ double frequencyOf(const std::vector<PinEdge>& toggles) {
 double equalTempered(int semitonesFromA4) { return 440 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 TEST(PlayerBackground, MainLoopRunsWhileTunesPlayStopAndLoop) {
-    const SimulatorRun run = simulate({std::string(KELVANE_FIRMWARE_DIR) + "/BackgroundTest.ihx",
-                                       "C52",
-                                       12e6,
-                                       {0x95, 0x90, 0x92},
-                                       ChipMismatchesAddress});
+    const board::SimulatorRun run = simulateTestFirmware("BackgroundTest", "C52", 12e6, {0x95, 0x90, 0x92});
     ASSERT_TRUE(run.stoppedItself) << run.output;
     EXPECT_EQ(run.xramByte, 0) << "timers or interrupts left changed";
     const std::vector<PinEdge>& beeper = run.pins[Beeper].edges;

@@ -1,8 +1,9 @@
 // Plays the test tunes on the simulated 8051, in each build of the player the tests make, and checks
 // the beeper pin against the note code format: equal temperament and the notes' values.
-#include "PinMeasure.h"
 #include "RunProgram.h"
-#include "Simulator.h"
+#include "TestFirmware.h"
+
+#include "kelvane/board/PinMeasure.h"
 
 #include "kelvane/encoding/NotationEncoder.h"
 #include "kelvane/preview/TonbrekModel.h"
@@ -17,10 +18,11 @@
 namespace kelvane::testing {
 namespace {
 
+using namespace board;
+
 const std::string TestsDir = KELVANE_PLAYER_TESTS_DIR;
 // How far a note may begin from the time its notation gives: far below what an ear can tell.
 constexpr double OnsetTolerance = 0.5e-3;
-const std::string FirmwareDir = KELVANE_FIRMWARE_DIR;
 
 std::vector<std::uint8_t> tuneBytes(const std::string& name) {
     if (name == "Rests") {
@@ -135,11 +137,8 @@ void checkAsRead(const Measurement& measured, std::size_t call, std::span<const 
 // left as it was found; prints the worst errors.
 void checkBuild(const Build& build) {
     const PlayerSettings settings = PlayerSettings::fromHeader(readFile(KELVANE_TONBREK_HEADER));
-    const SimulatorRun run = simulate({FirmwareDir + "/" + build.firmware + ".ihx",
-                                       build.cpu,
-                                       build.crystalHz,
-                                       {build.beeperBit},
-                                       ChipMismatchesAddress});
+    const SimulatorRun run =
+        simulateTestFirmware(build.firmware, build.cpu, build.crystalHz, {build.beeperBit});
     ASSERT_TRUE(run.stoppedItself) << "Play did not return:\n" << run.output;
     EXPECT_EQ(run.xramByte, 0) << "tunes left timers or interrupts changed";
 

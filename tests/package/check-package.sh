@@ -19,11 +19,11 @@ done
 [[ "$(dpkg-deb -f "$deb" Recommends)" == *qt6-translations-l10n* ]] || fail "Recommends lacks qt6-translations-l10n"
 
 usr=$root/usr
-for program in kelvane kelvane-encode kelvane-import; do
+for program in kelvane kelvane-encode kelvane-import kelvane-build; do
   [ -x "$usr/bin/$program" ] || fail "no program /usr/bin/$program"
   gzip -t "$usr/share/man/man1/$program.1.gz" 2>/dev/null || fail "no gzipped manual page $program(1)"
 done
-for command in kelvane-encode kelvane-import; do
+for command in kelvane-encode kelvane-import kelvane-build; do
   [ -f "$usr/share/bash-completion/completions/$command" ] || fail "no bash completion for $command"
 done
 for file in "applications/$app_id.desktop" "metainfo/$app_id.metainfo.xml" doc/kelvane/copyright \
@@ -35,6 +35,9 @@ for size in 16 32 48 64 128 256; do
   [[ "$(file -b "$icon" 2>&1)" == "PNG image data, $size x $size,"* ]] || fail "no $size x $size PNG icon"
 done
 cmp -s "$source_dir/firmware/Tonbrek.h" "$usr/share/kelvane/Tonbrek.h" || fail "/usr/share/kelvane/Tonbrek.h is not the player"
+for file in boards.conf program/main.c program/Makefile; do
+  cmp -s "$source_dir/firmware/$file" "$usr/share/kelvane/$file" || fail "/usr/share/kelvane/$file is not installed"
+done
 for tune in "$source_dir"/examples/*.txt; do
   cmp -s "$tune" "$usr/share/kelvane/examples/$(basename "$tune")" || fail "example $(basename "$tune") not installed"
 done
@@ -62,6 +65,15 @@ else
   fail "kelvane-import fails on an RTTTL scale: $(cat "$root/report")"
 fi
 
+# kelvane-build finds its boards beside its own folder, and refuses a pin the 2051-class chip lacks.
+build=$usr/bin/kelvane-build
+[[ "$("$build" --version)" == *"$version"* ]] || fail "kelvane-build --version does not print $version"
+"$build" --list-boards | grep -q '^2051-12m-p37 ' || fail "kelvane-build does not list its boards"
+if "$build" --board 2051-12m-p37 --beeper P2.3 "$usr/share/kelvane/examples/two-tigers.txt" 2> "$root/report"; then
+  fail "kelvane-build takes a pin the 89C2051 lacks"
+fi
+grep -q 'has no pin P2.3' "$root/report" || fail "kelvane-build's refusal is '$(cat "$root/report")'"
+
 # Completion, loaded as bash-completion loads it: option names, values and the --option=value form.
 completes() {
   local command=$1 expected=$2
@@ -79,5 +91,7 @@ completes kelvane-encode "1 2 3" --octave ""
 completes kelvane-encode "1 10 11" --key=1
 completes kelvane-encode "" --speed ""
 completes kelvane-import "--list" --li
+completes kelvane-build "--list-boards" --list
+completes kelvane-build "1 2" --tone-timer ""
 
 [ "$failures" -eq 0 ]

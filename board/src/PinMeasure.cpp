@@ -1,9 +1,9 @@
-#include "PinMeasure.h"
+#include "kelvane/board/PinMeasure.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace kelvane::testing {
+namespace kelvane::board {
 namespace {
 
 constexpr double Guard = 0.1e-3; // interrupt latency around a due time, and the blip between legato notes
@@ -22,16 +22,25 @@ Measurement measureCalls(const std::vector<PinEdge>& edges, const std::vector<Na
     std::size_t cursor = 0;
     for (std::size_t callIndex = 0; callIndex < calls.size(); ++callIndex) {
         const NamedCall& named = calls[callIndex];
+        const std::vector<ExpectedNote> expected = expectedNotes(named.call, settings);
+        // A call of rests alone leaves no edge to find it by; rests before the first sound are timed
+        // back from that sound.
+        double leadingRests = 0;
+        std::size_t firstSound = 0;
+        while (firstSound < expected.size() && expected[firstSound].frequencyHz == 0)
+            leadingRests += expected[firstSound++].valueSeconds();
+        if (firstSound == expected.size())
+            continue;
         while (cursor < edges.size() && edges[cursor].level)
             ++cursor;
         if (cursor == edges.size()) {
             result.faults.push_back(named.name + ": nothing was played");
             return result;
         }
-        const std::vector<ExpectedNote> expected = expectedNotes(named.call, settings);
         // Each sounding note's begin: the last fall near its due time.
         std::vector<std::optional<std::size_t>> begins(expected.size());
-        double due = edges[cursor].seconds;
+        const double callStart = edges[cursor].seconds - leadingRests;
+        double due = callStart;
         for (std::size_t k = 0; k < expected.size(); due += expected[k++].valueSeconds()) {
             if (expected[k].frequencyHz == 0)
                 continue;
@@ -48,7 +57,7 @@ Measurement measureCalls(const std::vector<PinEdge>& edges, const std::vector<Na
             ++callEdgesEnd;
 
         std::optional<std::size_t> lastSounding;
-        double noteDue = edges[cursor].seconds;
+        double noteDue = callStart;
         for (std::size_t k = 0; k < expected.size(); noteDue += expected[k++].valueSeconds()) {
             if (!begins[k]) {
                 if (lastSounding)
@@ -116,4 +125,4 @@ void Worst::add(const MeasuredNote& note, double frequencyHz, double soundingSec
         track(Span{*note.next - note.end.high, *note.next - note.end.low}, gapSeconds, "silent");
 }
 
-} // namespace kelvane::testing
+} // namespace kelvane::board

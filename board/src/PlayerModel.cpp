@@ -1,4 +1,4 @@
-#include "PlayerModel.h"
+#include "kelvane/board/PlayerModel.h"
 
 #include "kelvane/encoding/NoteCode.h"
 
@@ -6,7 +6,7 @@
 #include <regex>
 #include <stdexcept>
 
-namespace kelvane::testing {
+namespace kelvane::board {
 namespace {
 
 double definedNumber(const std::string& text, const std::string& name) {
@@ -51,4 +51,4 @@ std::vector<ExpectedNote> expectedNotes(const PlayCall& call, const PlayerSettin
     return notes;
 }
 
-} // namespace kelvane::testing
+} // namespace kelvane::board

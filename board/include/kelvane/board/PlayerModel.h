@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvane::testing {
+namespace kelvane::board {
 
 struct PlayerSettings {
     int soundingEighths = 0; // of an ordinary note
@@ -35,4 +35,4 @@ std::vector<ExpectedNote> expectedNotes(const PlayCall& call, const PlayerSettin
 // Equal-tempered frequency of a pitch code played in a key and octave shift; 0 for a rest.
 double intendedFrequency(std::uint8_t pitch, int key, int octave);
 
-} // namespace kelvane::testing
+} // namespace kelvane::board

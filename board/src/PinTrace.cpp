@@ -1,9 +1,10 @@
-#include "PinTrace.h"
+#include "kelvane/board/PinTrace.h"
 
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
-namespace kelvane::testing {
+namespace kelvane::board {
 namespace {
 
 double unitSeconds(const std::string& unit) {
@@ -23,6 +24,7 @@ PinTrace PinTrace::fromVcd(const std::string& vcdText, const std::string& signal
     double scale = 1e-12;
     PinTrace trace;
     double now = 0;
+    std::optional<bool> current;
     while (in >> word) {
         if (word == "$timescale") {
             std::string unit, piece;
@@ -39,9 +41,13 @@ PinTrace PinTrace::fromVcd(const std::string& vcdText, const std::string& signal
             trace.endSeconds = now;
         } else if ((word[0] == '0' || word[0] == '1') && !id.empty() && word.substr(1) == id) {
             const bool level = word[0] == '1';
-            // The dump starts with the initial value; only changes count as edges.
-            if (trace.edges.empty() ? now > 0 : trace.edges.back().level != level)
+            // The dump starts with the initial value, and repeats a value the program writes again;
+            // only changes count as edges.
+            if (!current)
+                trace.initialLevel = level;
+            else if (*current != level)
                 trace.edges.push_back({now, level});
+            current = level;
         }
     }
     if (id.empty())
@@ -49,4 +55,4 @@ PinTrace PinTrace::fromVcd(const std::string& vcdText, const std::string& signal
     return trace;
 }
 
-} // namespace kelvane::testing
+} // namespace kelvane::board

@@ -1,17 +1,14 @@
 // Finds the notes of a row of Play calls on the beeper pin and measures them.
 #pragma once
 
-#include "PinTrace.h"
-#include "PlayerModel.h"
+#include "kelvane/board/PinTrace.h"
+#include "kelvane/board/PlayerModel.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace kelvane::testing {
-
-// Where the test firmware counts the tunes that left timers or interrupts changed.
-constexpr int ChipMismatchesAddress = 0x0100;
+namespace kelvane::board {
 
 struct NamedCall {
     std::string name;
@@ -63,4 +60,4 @@ struct Worst {
     void add(const MeasuredNote& note, double frequencyHz, double soundingSeconds, double gapSeconds);
 };
 
-} // namespace kelvane::testing
+} // namespace kelvane::board

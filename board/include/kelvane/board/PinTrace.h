@@ -1,17 +1,20 @@
+// A pin's level over time, as the simulator records it.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace kelvane::testing {
+namespace kelvane::board {
 
 struct PinEdge {
     double seconds;
     bool level;
 };
 
-// The changes of one 1-bit signal in a value change dump, and the time the dump ends.
+// The changes of one 1-bit signal in a value change dump, its level at the start, and the time the
+// dump ends.
 struct PinTrace {
+    bool initialLevel = false;
     std::vector<PinEdge> edges;
     double endSeconds = 0;
 
@@ -19,4 +22,4 @@ struct PinTrace {
     static PinTrace fromVcd(const std::string& vcdText, const std::string& signalName);
 };
 
-} // namespace kelvane::testing
+} // namespace kelvane::board

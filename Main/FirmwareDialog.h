@@ -1,0 +1,72 @@
+// "生成固件": the editor's tune as a flashable image for a board. The user picks a board from the
+// installed presets (the last one picked is offered again), the tune plays with the 试听 settings, and
+// the image is built with SDCC, proven in the simulator when asked, and written; the size against the
+// chip's flash and the proof's figures are shown.
+//
+//   board list + tune + Play settings ──► FirmwareProgram ──► FirmwareBuildRunner ──► .hex + figures
+#pragma once
+
+#include "FirmwareBuildRunner.h"
+
+#include "kelvane/board/BoardCatalog.h"
+#include "kelvane/encoding/NoteCodeBuffer.h"
+#include "kelvane/preview/PlayOptions.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <optional>
+
+class FirmwareDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // The boards come from the data folder's boards file (the installed one by default).
+    explicit FirmwareDialog(QWidget* owner = nullptr, const QString& dataFolder = {});
+
+    // Shows the dialog for the tune, played with the settings, until the user closes it. tuneFile is
+    // the file the tune came from (empty for none); the image is offered under its name.
+    void ShowModal(const kelvane::NoteCodeBuffer& tune, const kelvane::preview::PlayOptions& play,
+                   const QString& tuneFile);
+
+    QListWidget* BoardList;
+    QLabel* PlayLabel;
+    QCheckBox* VerifyBox;
+    QPushButton* BuildButton;
+    QPushButton* CancelButton;
+    QPushButton* CloseButton;
+    QPlainTextEdit* Result;
+
+    void BuildButtonClick();
+    void CancelButtonClick();
+
+signals:
+    // A build has ended and its outcome is shown.
+    void buildEnded();
+
+protected:
+    void reject() override;
+
+private:
+    void createControls();
+    void loadBoards();
+    void showBusy(bool busy);
+    void buildFinished();
+    QString writeImage(const kelvane::board::BuildResult& built);
+
+    QString dataFolder_;
+    std::optional<kelvane::board::BoardCatalog> catalog_;
+    FirmwareBuildRunner* runner_;
+    // The board picked last, offered first the next time the dialog opens.
+    QString lastBoard_;
+    std::optional<kelvane::board::Board> building_;
+    kelvane::NoteCodeBuffer tune_;
+    kelvane::preview::PlayOptions play_;
+    QString tuneFile_;
+    QString imagePath_;
+    QString lastFolder_;
+};

@@ -1,0 +1,34 @@
+// Runs the tools the build needs (SDCC, the simulator) as child processes: no shell between, a time
+// limit, and a way to call them off from another thread.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvane::board {
+
+struct ChildRun {
+    enum class End { Exited, Signalled, TimedOut, Cancelled, NotStarted };
+
+    End end = End::NotStarted;
+    int exitCode = -1;
+    std::string output; // standard output and standard error, as they came
+};
+
+struct ChildOptions {
+    std::string workingFolder;                 // where it runs and its output is kept
+    std::chrono::milliseconds limit{60'000};   // killed after this long
+    const std::atomic<bool>* cancel = nullptr; // killed when this becomes true
+};
+
+// Runs the program (a path) with the arguments to its end, with standard input empty.
+ChildRun runChild(const std::string& program, const std::vector<std::string>& arguments,
+                  const ChildOptions& options);
+
+// The program's path in PATH, as a shell would find it; nothing when it is not there.
+std::optional<std::string> findOnPath(const std::string& name);
+
+} // namespace kelvane::board

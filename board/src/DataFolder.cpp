@@ -1,0 +1,13 @@
+#include "kelvane/board/DataFolder.h"
+
+#include <filesystem>
+
+namespace kelvane::board {
+
+std::string installedDataFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (program.parent_path().parent_path() / "share" / "kelvane").string();
+}
+
+} // namespace kelvane::board

@@ -1,0 +1,75 @@
+#include "kelvane/board/FirmwareBuild.h"
+
+#include "kelvane/board/TemporaryFolder.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace kelvane::board {
+namespace {
+
+constexpr const char* ImageName = "image.hex";
+
+BuildFailure failure(BuildFailure::Kind kind, std::string message) { return {kind, std::move(message)}; }
+
+BuildResult refused(BuildFailure why) {
+    BuildResult result;
+    result.failure = std::move(why);
+    return result;
+}
+
+} // namespace
+
+BuildResult buildFirmware(const FirmwareProgram& program, const Toolchain& tools,
+                          const BuildSettings& settings) {
+    BuildResult result;
+    if (!tools.sdcc)
+        return refused(Toolchain::compilerMissing());
+    if (settings.verify && !tools.s51)
+        return refused(Toolchain::simulatorMissing());
+    auto sources = program.sources(settings.dataFolder);
+    if (const std::string* problem = std::get_if<std::string>(&sources))
+        return refused(failure(BuildFailure::Kind::Unprepared, *problem));
+    const std::vector<SourceFile>& files = std::get<std::vector<SourceFile>>(sources);
+
+    const TemporaryFolder folder;
+    if (folder.path().empty())
+        return refused(failure(BuildFailure::Kind::Unprepared, "cannot make a temporary folder"));
+    for (const SourceFile& file : files)
+        if (const auto problem = folder.write(file.name, file.text))
+            return refused(
+                failure(BuildFailure::Kind::Unprepared, "cannot write " + file.name + ": " + *problem));
+
+    auto compiled = compileFirmware(*tools.sdcc, folder, program.board(), settings.cancel);
+    if (BuildFailure* why = std::get_if<BuildFailure>(&compiled))
+        return refused(std::move(*why));
+    result.image = std::move(std::get<FirmwareImage>(compiled));
+    result.fit.emplace(*result.image, program.board(), program.noteCount());
+    if (!result.fit->fits()) {
+        result.failure =
+            failure(BuildFailure::Kind::DoesNotFit, result.fit->problem(program.board().chip.id));
+        return result;
+    }
+    if (!settings.verify)
+        return result;
+
+    if (const auto problem = folder.write(ImageName, result.image->hex.text())) {
+        result.failure = failure(BuildFailure::Kind::Unprepared, "cannot write the image: " + *problem);
+        return result;
+    }
+    const auto header = std::ranges::find(files, std::string("Tonbrek.h"), &SourceFile::name);
+    try {
+        result.verification =
+            verifyFirmware(*tools.s51, folder.path() + "/" + ImageName, *result.image, program,
+                           PlayerSettings::fromHeader(header->text), settings.cancel);
+    } catch (const std::runtime_error& error) {
+        result.failure = failure(BuildFailure::Kind::SimulationFailed, error.what());
+    }
+    if (settings.cancel && settings.cancel->load()) {
+        result.verification.reset();
+        result.failure = failure(BuildFailure::Kind::Cancelled, "cancelled");
+    }
+    return result;
+}
+
+} // namespace kelvane::board

@@ -1,0 +1,111 @@
+#include "kelvane/board/FirmwareImage.h"
+
+#include "kelvane/board/ChildProcess.h"
+#include "kelvane/board/FirmwareProgram.h"
+
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+namespace kelvane::board {
+namespace {
+
+constexpr std::chrono::milliseconds CompileLimit{120'000};
+// What SDCC's linker says when the variables or the stack find no room in internal RAM.
+constexpr const char* RamShortage[] = {"Could not get", "Insufficient space in data memory"};
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<int> mapAddress(const std::string& map, const std::string& function) {
+    std::smatch match;
+    if (!std::regex_search(map, match, std::regex("C:\\s+([0-9A-Fa-f]+)\\s+_" + function + "\\s")))
+        return std::nullopt;
+    return std::stoi(match[1], nullptr, 16);
+}
+
+BuildFailure compileFailed(const std::string& why) { return {BuildFailure::Kind::CompileFailed, why}; }
+
+} // namespace
+
+std::variant<FirmwareImage, BuildFailure> compileFirmware(const std::string& sdcc,
+                                                          const TemporaryFolder& folder, const Board& board,
+                                                          const std::atomic<bool>* cancel) {
+    const ChildRun run = runChild(sdcc,
+                                  {"-mmcs51", "--iram-size", std::to_string(board.ramBytes), "--xram-size",
+                                   std::to_string(board.xramBytes), FirmwareProgram::MainSource},
+                                  {folder.path(), CompileLimit, cancel});
+    switch (run.end) {
+    case ChildRun::End::NotStarted:
+        return compileFailed("SDCC could not be started");
+    case ChildRun::End::Cancelled:
+        return BuildFailure{BuildFailure::Kind::Cancelled, "cancelled"};
+    case ChildRun::End::TimedOut:
+        return compileFailed("SDCC took longer than " + std::to_string(CompileLimit.count() / 1000) + " s");
+    case ChildRun::End::Signalled:
+    case ChildRun::End::Exited:
+        break;
+    }
+    if (run.end != ChildRun::End::Exited || run.exitCode != 0) {
+        for (const char* shortage : RamShortage)
+            if (run.output.find(shortage) != std::string::npos)
+                return BuildFailure{BuildFailure::Kind::DoesNotFit,
+                                    "the variables do not fit the " + std::to_string(board.ramBytes) +
+                                        " bytes of internal RAM; SDCC says:\n" + run.output};
+        return compileFailed("SDCC failed:\n" + run.output);
+    }
+
+    const std::string base = folder.path() + "/main";
+    auto hex = HexImage::parse(readText(base + ".ihx"));
+    if (const std::string* problem = std::get_if<std::string>(&hex))
+        return compileFailed("SDCC's image cannot be read: " + *problem);
+    FirmwareImage image{std::move(std::get<HexImage>(hex))};
+
+    std::smatch match;
+    const std::string memory = readText(base + ".mem");
+    if (!std::regex_search(memory, match,
+                           std::regex(R"(Stack starts at: 0x([0-9A-Fa-f]+) .* with (\d+) bytes)")))
+        return compileFailed("SDCC's memory report shows no stack");
+    image.ramBytes = std::stoi(match[1], nullptr, 16);
+    image.stackBytes = std::stoi(match[2]);
+
+    const std::string map = readText(base + ".map");
+    const std::optional<int> roundStart = mapAddress(map, FirmwareProgram::RoundStart);
+    const std::optional<int> tunesEnd = mapAddress(map, FirmwareProgram::TunesEnd);
+    if (!roundStart || !tunesEnd)
+        return compileFailed(std::string("SDCC's map has no ") + FirmwareProgram::RoundStart + " or " +
+                             FirmwareProgram::TunesEnd);
+    image.roundStart = *roundStart;
+    image.tunesEnd = *tunesEnd;
+    return image;
+}
+
+ChipFit::ChipFit(const FirmwareImage& image, const Board& board, int noteCount)
+    : codeBytes(image.codeBytes()), flashBytes(board.flashBytes), ramBytes(image.ramBytes),
+      ramCapacity(board.ramBytes), stackBytes(image.stackBytes), notes(noteCount) {}
+
+std::string ChipFit::problem(const std::string& chip) const {
+    std::string problem;
+    if (!codeFits()) {
+        problem = "code " + std::to_string(codeBytes) + " bytes, the " + chip + " has " +
+                  std::to_string(flashBytes) + " bytes of flash: " + std::to_string(codeBytes - flashBytes) +
+                  " bytes too many; ";
+        if (notesToRemove() <= notes)
+            problem +=
+                std::to_string(notesToRemove()) + " of the " + std::to_string(notes) + " notes must go";
+        else
+            problem += "even without its " + std::to_string(notes) + " notes the player does not fit";
+    }
+    if (!stackFits())
+        problem += std::string(problem.empty() ? "" : "\n") + "internal RAM " + std::to_string(ramBytes) +
+                   " of " + std::to_string(ramCapacity) + " bytes leaves " + std::to_string(stackBytes) +
+                   " bytes for the stack; the player's interrupts need " + std::to_string(StackNeeded);
+    return problem;
+}
+
+} // namespace kelvane::board

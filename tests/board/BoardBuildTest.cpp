@@ -1,0 +1,306 @@
+// Tunes built into images for the installed boards with SDCC and played in ucsim's 8051 simulator with
+// each board's crystal and chip: the image against the Intel HEX format and the chip's flash, every
+// note against equal temperament and its value, and the refusals of what a chip cannot hold.
+#include "HexRecords.h"
+#include "MidiBytes.h"
+#include "RepeatedText.h"
+#include "RunProgram.h"
+
+#include "kelvane/board/BoardCatalog.h"
+#include "kelvane/board/DataFolder.h"
+#include "kelvane/board/FirmwareBuild.h"
+#include "kelvane/encoding/NotationEncoder.h"
+#include "kelvane/import/SongImport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+namespace kelvane::board {
+namespace {
+
+const std::string DataFolder = KELVANE_BUILD_DATADIR;
+
+BoardCatalog installedCatalog() {
+    return std::get<BoardCatalog>(BoardCatalog::load(DataFolder + "/" + BoardsFileName));
+}
+
+Board installedBoard(const std::string& id) {
+    const BoardCatalog catalog = installedCatalog();
+    return std::get<Board>(catalog.resolve(*catalog.preset(id), {}));
+}
+
+std::vector<std::string> completePresets() {
+    std::vector<std::string> ids;
+    const BoardCatalog catalog = installedCatalog();
+    for (const BoardPreset& preset : catalog.presets())
+        if (catalog.isComplete(preset))
+            ids.push_back(preset.id);
+    return ids;
+}
+
+ProgramTune tuneOf(const std::string& label, std::string_view notation, int key, int octave, int speed) {
+    const std::optional<NoteCodeBuffer> notes = EncodeNotation(notation);
+    if (!notes)
+        throw std::runtime_error("the test tune " + label + " does not encode");
+    return {label, *notes, {key, octave, speed}};
+}
+
+BuildResult build(const FirmwareProgram& program, bool verify = true,
+                  const std::atomic<bool>* cancel = nullptr) {
+    return buildFirmware(program, Toolchain::find(), {DataFolder, verify, cancel});
+}
+
+// A note as a musician reads it: its MIDI key number and its value in quarter notes.
+struct WrittenNote {
+    int midiKey;
+    double quarters;
+};
+
+double equalTempered(int midiKey) { return 440 * std::pow(2.0, (midiKey - 69) / 12.0); }
+
+// Each note sounds at its equal-tempered pitch and begins when the values before it have passed.
+void expectPlayedAsWritten(const std::vector<MeasuredNote>& played, const std::vector<WrittenNote>& written,
+                           int speed) {
+    ASSERT_EQ(played.size(), written.size());
+    const double quarter = 60.0 / speed;
+    double due = played.front().begin;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const double hz = equalTempered(written[i].midiKey), value = written[i].quarters * quarter;
+        EXPECT_NEAR(played[i].frequencyHz, hz, hz * 0.005) << "note " << i + 1;
+        EXPECT_NEAR(played[i].begin, due, value * 0.01) << "note " << i + 1;
+        due += value;
+    }
+}
+
+// C5, G4 and E4, C4 (eighths, sixteenths), then a quarter G3 from the low register; ordinary notes
+// that sound for 7/8 of their value.
+constexpr std::string_view ShortTune = " .1_, 5_, 3__, 1__, 5.,";
+const std::vector<WrittenNote> ShortTuneNotes = {{72, 0.5}, {67, 0.5}, {64, 0.25}, {60, 0.25}, {55, 1}};
+
+class InstalledBoard : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(InstalledBoard, PlaysAShortTuneInTuneAndInTime) {
+    const Board board = installedBoard(GetParam());
+    const FirmwareProgram program("short", board, {tuneOf("short.txt", ShortTune, 0, 2, 600)}, false);
+    const BuildResult built = build(program);
+    ASSERT_FALSE(built.failure) << built.failure->message;
+    ASSERT_TRUE(built.verification);
+    const Verification& proof = *built.verification;
+    for (const std::string& problem : proof.problems())
+        ADD_FAILURE() << problem;
+    EXPECT_TRUE(proof.proven());
+    expectPlayedAsWritten(proof.notes, ShortTuneNotes, 600);
+    for (std::size_t i = 0; i < proof.notes.size(); ++i) {
+        const MeasuredNote& note = proof.notes[i];
+        const double value = ShortTuneNotes[i].quarters * 0.1;
+        EXPECT_NEAR(std::clamp(value * 7 / 8, note.end.low - note.begin, note.end.high - note.begin),
+                    value * 7 / 8, value * 0.01)
+            << "note " << i + 1 << " sounds 7/8 of its value";
+    }
+
+    const std::vector<testing::HexRecord> records = testing::hexRecords(built.image->hex.text());
+    ASSERT_FALSE(records.empty());
+    for (const testing::HexRecord& record : records) {
+        EXPECT_TRUE(record.checksumAddsUp);
+        EXPECT_TRUE(record.lengthAgrees);
+        EXPECT_LE(record.address + record.count, board.flashBytes) << "a byte past the chip's flash";
+    }
+    EXPECT_EQ(records.back().type, 1) << "the last record ends the file";
+    EXPECT_EQ(std::ranges::count(records, 1, &testing::HexRecord::type), 1);
+    EXPECT_EQ(records.front().address, 0) << "the reset vector";
+    std::printf("%s: code %d of %d bytes, internal RAM %d of %d bytes (%d for the stack); %s\n",
+                board.id.c_str(), built.fit->codeBytes, board.flashBytes, built.fit->ramBytes, board.ramBytes,
+                built.fit->stackBytes, proof.figures().c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, InstalledBoard, ::testing::ValuesIn(completePresets()),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : info.param)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+TEST(BoardBuild, PlaysEveryTuneWithItsOwnSettingsAndComesRoundAgainWhenLooping) {
+    // The second tune a fifth and an octave up at twice the speed, under a label that would end a comment.
+    const FirmwareProgram program("two", installedBoard("89c51-12m-p15"),
+                                  {tuneOf("first.txt", " 1_, 3_,", 0, 2, 600),
+                                   tuneOf("evil */ label\n.mid", " 5__, .1__,", 7, 3, 1200)},
+                                  true);
+    const BuildResult built = build(program);
+    ASSERT_FALSE(built.failure) << built.failure->message;
+    for (const std::string& problem : built.verification->problems())
+        ADD_FAILURE() << problem;
+    EXPECT_TRUE(built.verification->finished) << "the program did not begin its second round";
+    const std::vector<MeasuredNote>& notes = built.verification->notes;
+    ASSERT_EQ(notes.size(), 4u);
+    expectPlayedAsWritten({notes.begin(), notes.begin() + 2}, {{60, 0.5}, {64, 0.5}}, 600);
+    expectPlayedAsWritten({notes.begin() + 2, notes.end()}, {{86, 0.25}, {91, 0.25}}, 1200);
+}
+
+TEST(BoardBuild, WaitsOutRestsBeforeAndBetweenTunes) {
+    // C4 for an eighth; a tune of an eighth rest alone; a sixteenth rest, then G4 for a sixteenth.
+    const FirmwareProgram program("rests", installedBoard("89c52-12m-p15"),
+                                  {tuneOf("note.txt", " 1_,", 0, 2, 600),
+                                   tuneOf("rest.txt", " r_,", 0, 2, 600),
+                                   tuneOf("late.txt", " r__, 5__,", 0, 2, 600)},
+                                  false);
+    const BuildResult built = build(program);
+    ASSERT_FALSE(built.failure) << built.failure->message;
+    for (const std::string& problem : built.verification->problems())
+        ADD_FAILURE() << problem;
+    const std::vector<MeasuredNote>& notes = built.verification->notes;
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NEAR(notes[0].frequencyHz, equalTempered(60), equalTempered(60) * 0.005);
+    EXPECT_NEAR(notes[1].frequencyHz, equalTempered(67), equalTempered(67) * 0.005);
+    // An eighth, an eighth rest and a sixteenth rest at 600 quarter notes a minute; each of the two
+    // Play calls between sets itself up (a long division) in under 2 ms.
+    EXPECT_NEAR(notes[1].begin - notes[0].begin, 0.05 + 0.05 + 0.025 + 2e-3, 2e-3);
+}
+
+TEST(BoardBuild, PlaysAMidiSongAtItsOwnPitchAndTempo) {
+    // G4 A4 B4 G4 D5 as quarter notes at 150 quarter notes a minute, in one track.
+    testing::MidiBytes midi;
+    midi.header(0, 1, 480).track().tempo(0, 400000);
+    const int keys[] = {67, 69, 71, 67, 74};
+    for (int key : keys)
+        midi.noteOn(0, 0, key).noteOff(480, 0, key);
+    const auto imported = importSongBytes(midi.endTrack().bytes());
+    ASSERT_TRUE(std::holds_alternative<ImportedSong>(imported)) << std::get<ImportError>(imported).message;
+    const ImportedSong& song = std::get<ImportedSong>(imported);
+    const FirmwareProgram program("song", installedBoard("89c52-11m-p23"),
+                                  {tuneOf("song.mid", song.notation, song.key, song.octave, song.speed)},
+                                  false);
+    const BuildResult built = build(program);
+    ASSERT_FALSE(built.failure) << built.failure->message;
+    EXPECT_TRUE(built.verification->proven()) << built.verification->figures();
+    std::vector<WrittenNote> written;
+    for (int key : keys)
+        written.push_back({key, 1});
+    expectPlayedAsWritten(built.verification->notes, written, 150);
+}
+
+TEST(BoardBuild, RefusesATuneTooLargeForThe2051NamingTheNotesThatMustGo) {
+    const Board board = installedBoard("2051-12m-p37");
+    const auto programOf = [&](int notes) {
+        return FirmwareProgram(
+            "long", board,
+            {tuneOf("long.txt", testing::repeated(" 1_,", static_cast<std::size_t>(notes)), 0, 2, 120)},
+            false);
+    };
+    const int notes = 400;
+    const BuildResult tooLarge = build(programOf(notes), false);
+    ASSERT_TRUE(tooLarge.failure);
+    EXPECT_EQ(tooLarge.failure->kind, BuildFailure::Kind::DoesNotFit);
+    const std::string& message = tooLarge.failure->message;
+    EXPECT_NE(message.find("the 89C2051 has 2048 bytes of flash"), std::string::npos) << message;
+    std::smatch figures;
+    ASSERT_TRUE(std::regex_search(
+        message, figures,
+        std::regex(R"(code (\d+) bytes.*: (\d+) bytes too many; (\d+) of the (\d+) notes must go)")))
+        << message;
+    EXPECT_EQ(std::stoi(figures[1]) - 2048, std::stoi(figures[2]));
+    EXPECT_EQ(std::stoi(figures[4]), notes);
+    const int mustGo = std::stoi(figures[3]);
+    EXPECT_FALSE(tooLarge.image->hex.text().empty()) << "the figures come from a real build";
+
+    // Exactly that many fewer notes fit, one note fewer gone does not.
+    const BuildResult fits = build(programOf(notes - mustGo), false);
+    EXPECT_FALSE(fits.failure) << fits.failure->message;
+    EXPECT_GE(fits.fit->codeBytes, 2047) << "more notes taken out than needed";
+    const BuildResult stillTooLarge = build(programOf(notes - mustGo + 1), false);
+    ASSERT_TRUE(stillTooLarge.failure);
+    EXPECT_EQ(stillTooLarge.failure->kind, BuildFailure::Kind::DoesNotFit);
+}
+
+TEST(BoardBuild, AsksForTheDebianPackageOfAMissingCompilerOrSimulator) {
+    const FirmwareProgram program("short", installedBoard("89c52-12m-p15"),
+                                  {tuneOf("short.txt", ShortTune, 0, 2, 600)}, false);
+    const Toolchain found = Toolchain::find();
+    const BuildResult noCompiler =
+        buildFirmware(program, {std::nullopt, found.s51}, {DataFolder, true, nullptr});
+    ASSERT_TRUE(noCompiler.failure);
+    EXPECT_EQ(noCompiler.failure->kind, BuildFailure::Kind::CompilerMissing);
+    EXPECT_NE(noCompiler.failure->message.find("Debian package sdcc"), std::string::npos);
+
+    const BuildResult noSimulator =
+        buildFirmware(program, {found.sdcc, std::nullopt}, {DataFolder, true, nullptr});
+    ASSERT_TRUE(noSimulator.failure);
+    EXPECT_EQ(noSimulator.failure->kind, BuildFailure::Kind::SimulatorMissing);
+    EXPECT_NE(noSimulator.failure->message.find("Debian package sdcc-ucsim"), std::string::npos);
+    EXPECT_TRUE(buildFirmware(program, {found.sdcc, std::nullopt}, {DataFolder, false, nullptr}).succeeded())
+        << "a build without the proof needs no simulator";
+}
+
+// A folder of its own under the test's temporary folder, removed with what is in it.
+struct FreshFolder {
+    FreshFolder() {
+        path = ::testing::TempDir() + "kelvane-board-XXXXXX";
+        if (!mkdtemp(path.data()))
+            throw std::runtime_error("cannot make a folder");
+    }
+    FreshFolder(const FreshFolder&) = delete;
+    FreshFolder& operator=(const FreshFolder&) = delete;
+    ~FreshFolder() { std::filesystem::remove_all(path); }
+
+    std::string path;
+};
+
+TEST(BoardBuild, KeptSourcesBuildTheSameImageWithMake) {
+    const FirmwareProgram program("kept", installedBoard("89c52-12m-p23"),
+                                  {tuneOf("short.txt", ShortTune, 3, 1, 90)}, false);
+    const BuildResult built = build(program, false);
+    ASSERT_FALSE(built.failure) << built.failure->message;
+    const FreshFolder folder;
+    const auto sources = program.sources(DataFolder);
+    for (const SourceFile& file : std::get<std::vector<SourceFile>>(sources))
+        testing::writeFile(folder.path + "/" + file.name, file.text);
+    const testing::ProgramRun make = testing::runProgram(KELVANE_MAKE, {"-C", folder.path});
+    ASSERT_EQ(make.exitCode, 0) << make.out << make.err;
+    const std::vector<testing::HexRecord> records =
+        testing::hexRecords(testing::readFile(folder.path + "/kept.hex"));
+    const std::map<int, int> made = testing::hexBytes(records);
+    EXPECT_EQ(static_cast<int>(made.size()), built.image->hex.usedBytes());
+    for (const auto& [address, byte] : made)
+        EXPECT_EQ(built.image->hex.at(address), byte) << "at " << address;
+}
+
+TEST(BoardBuild, StopsTheSimulatorWhenCancelledAndLeavesNoFilesBehind) {
+    const FreshFolder temporary;
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    setenv("TMPDIR", temporary.path.c_str(), 1);
+    // Two tigers at speed 30: two minutes of sound.
+    const FirmwareProgram program(
+        "slow", installedBoard("89c52-12m-p15"),
+        {tuneOf("two-tigers.txt", testing::readFile(std::string(KELVANE_EXAMPLES_DIR) + "/two-tigers.txt"), 0,
+                2, 30)},
+        false);
+    std::atomic<bool> cancel{false};
+    const auto start = std::chrono::steady_clock::now();
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        cancel = true;
+    });
+    const BuildResult built = build(program, true, &cancel);
+    canceller.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (before)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    ASSERT_TRUE(built.failure);
+    EXPECT_EQ(built.failure->kind, BuildFailure::Kind::Cancelled);
+    EXPECT_LT(seconds, 10) << "the simulation went on after the cancel";
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path)) << "a temporary folder was left behind";
+}
+
+} // namespace
+} // namespace kelvane::board

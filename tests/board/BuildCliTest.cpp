@@ -1,0 +1,236 @@
+// kelvane-build as a user runs it: the boards it lists, what it refuses and with which status, and an
+// image written whole or not at all.
+#include "HexRecords.h"
+#include "RepeatedText.h"
+#include "RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
+
+namespace kelvane {
+namespace {
+
+using testing::ProgramRun;
+using testing::readFile;
+using testing::runProgram;
+using testing::writeFile;
+
+const std::string Builder = KELVANE_BUILD_PROGRAM;
+const std::string Short = " 1_, 5_, .1__,";
+
+// A folder of its own, so that a temporary file left behind would show; removed with what is in it.
+struct FreshFolder {
+    FreshFolder() {
+        path = ::testing::TempDir() + "kelvane-build-cli-XXXXXX";
+        if (!mkdtemp(path.data()))
+            throw std::runtime_error("cannot make a folder");
+    }
+    FreshFolder(const FreshFolder&) = delete;
+    FreshFolder& operator=(const FreshFolder&) = delete;
+    ~FreshFolder() { std::filesystem::remove_all(path); }
+
+    std::string file(const std::string& name) const { return path + "/" + name; }
+
+    std::string path;
+};
+
+std::set<std::string> filesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::size_t lineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::ranges::count(text, '\n'));
+}
+
+TEST(BuildCli, ListsEveryBoardOfTheFileOneALine) {
+    const ProgramRun run = runProgram(Builder, {"--list-boards"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The boards file's own sections, read plainly.
+    const std::string file = readFile(std::string(KELVANE_FIRMWARE_SOURCE_DIR) + "/boards.conf");
+    std::vector<std::string> ids;
+    const std::regex section(R"(\n\[board ([^\]]+)\])");
+    for (auto it = std::sregex_iterator(file.begin(), file.end(), section); it != std::sregex_iterator();
+         ++it)
+        ids.push_back((*it)[1]);
+    ASSERT_EQ(lineCount(run.out), ids.size()) << run.out;
+    // id, chip, crystal in Hz, pin, tone timer, flash and RAM bytes (or '-' when given on the command line),
+    // description
+    const std::regex line(
+        R"((\S+) +(\S+) +(\d{7,8}|-) +(P[0-3]\.[0-7]|-) +([12]|-) +(\d+|-) +(\d+|-) +\S.*)");
+    std::istringstream lines(run.out);
+    std::size_t index = 0;
+    for (std::string text; std::getline(lines, text); ++index) {
+        std::smatch fields;
+        ASSERT_TRUE(std::regex_match(text, fields, line)) << text;
+        EXPECT_EQ(fields[1], ids[index]);
+    }
+    EXPECT_NE(run.out.find("89c52-11m-p23  89C52    11059200  P2.3  2  8192  256"), std::string::npos)
+        << run.out;
+}
+
+TEST(BuildCli, RefusesMisuseUnknownBoardsAndImpossibleSettings) {
+    const FreshFolder folder;
+    const std::string tune = folder.file("tune.txt");
+    writeFile(tune, Short);
+    const std::string out = folder.file("out.hex");
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{tune}, "no board given"},
+        {{"--board", "89c52-12m-p15"}, "no tune given"},
+        {{"--board", "c52", tune}, "unknown board 'c52'; the boards are 89c52-11m-p15, "},
+        {{"--board", "2051-12m-p37", "--beeper", "P2.3", tune},
+         "the 89C2051 has no pin P2.3; its pins are P1.0-P1.7, P3.0-P3.5, P3.7"},
+        {{"--board", "89c51-12m-p15", "--tone-timer", "2", tune}, "the 89C51 has no timer 2"},
+        {{"--board", "89c52-12m-p15", "--crystal", "40000000", tune}, "6000000 to 24000000 Hz"},
+        {{"--board", "89c52-12m-p15", "--beeper-idle", "3", tune}, "1 (the pin rests high) or 0"},
+        {{"--board", "generic", "--crystal", "12000000", tune},
+         "needs --beeper, --tone-timer, --flash and --ram"},
+        {{"--board", "89c52-12m-p15", "--beeper", "P5.1", tune}, "--beeper takes a pin of P0 to P3"},
+        {{"--board", "89c52-12m-p15", "--key", "12", tune}, "--key takes a whole number from 0 to 11"},
+        {{"--board", "89c52-12m-p15", "--speed", "0", tune}, "--speed takes a whole number from 1 to 1200"},
+        {{"--board", "89c52-12m-p15", "--name", "../x", tune}, "--name takes letters"},
+        {{"--board", "89c52-12m-p15", "--loudly", tune}, "unknown option '--loudly'"},
+        {{"--board", "89c52-12m-p15", "--verify=yes", tune}, "'--verify' takes no value"},
+        {{"--board", "89c52-12m-p15", folder.file("missing.txt")}, "missing.txt: cannot read: No such file"},
+        {{"--board", "89c52-12m-p15", "-o", tune, tune}, "is the tune"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (std::ranges::find(args, "-o") == args.end())
+            args.insert(args.begin(), {"-o", out});
+        const ProgramRun run = runProgram(Builder, args);
+        EXPECT_EQ(run.exitCode, 2) << c.says << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(filesIn(folder.path), std::set<std::string>{"tune.txt"}) << c.says;
+        EXPECT_EQ(readFile(tune), Short);
+    }
+}
+
+TEST(BuildCli, NamesTheDebianPackageWhenSdccOrTheSimulatorIsMissing) {
+    const FreshFolder folder;
+    writeFile(folder.file("tune.txt"), Short);
+    // Only SDCC on the way: the simulator is missing; nothing at all: SDCC is missing.
+    ASSERT_EQ(symlink(KELVANE_SDCC, folder.file("sdcc").c_str()), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {folder.path, "install the Debian package sdcc-ucsim\n"},
+        {folder.file("empty"), "install the Debian package sdcc\n"}};
+    for (const auto& [path, says] : cases) {
+        const ProgramRun run =
+            runProgram("/usr/bin/env", {"PATH=" + path, Builder, "--board", "89c52-12m-p15", "--verify", "-o",
+                                        folder.file("out.hex"), folder.file("tune.txt")});
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_EQ(lineCount(run.err), 1u) << run.err;
+        EXPECT_TRUE(run.err.ends_with(says)) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("out.hex")));
+    }
+}
+
+TEST(BuildCli, WritesAProvenImageWholeAndReportsItsSizeAgainstTheChip) {
+    const FreshFolder folder;
+    writeFile(folder.file("tune.txt"), Short);
+    writeFile(folder.file("out.hex"), "the old image");
+    chmod(folder.file("out.hex").c_str(), 0640);
+    const ProgramRun run = runProgram(Builder, {"--board", "89c52-12m-p15", "--speed", "600", "--verify",
+                                                "-o", folder.file("out.hex"), folder.file("tune.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::smatch figures;
+    ASSERT_TRUE(std::regex_search(
+        run.out, figures,
+        std::regex(R"(out\.hex: code (\d+) of 8192 bytes \(\d+%\), internal RAM (\d+) of 256)")))
+        << run.out;
+    EXPECT_TRUE(std::regex_search(
+        run.out,
+        std::regex(
+            R"(out\.hex: proven in the simulator: pitch within 0\.[0-4]\d%, lengths within 0\.\d\d%\n)")))
+        << run.out;
+    const std::vector<testing::HexRecord> records = testing::hexRecords(readFile(folder.file("out.hex")));
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().type, 1);
+    int end = 0;
+    for (const testing::HexRecord& record : records)
+        end = std::max(end, record.address + record.count);
+    EXPECT_EQ(end, std::stoi(figures[1])) << "the code figure is the image's";
+    struct stat info {};
+    ASSERT_EQ(stat(folder.file("out.hex").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "the replaced file's permissions";
+    EXPECT_EQ(filesIn(folder.path), (std::set<std::string>{"tune.txt", "out.hex"}));
+}
+
+TEST(BuildCli, WritesNothingForATuneItRefusesAndLeavesTheOldImage) {
+    const FreshFolder folder;
+    writeFile(folder.file("bad.txt"), " 1, 2, 8,");
+    writeFile(folder.file("big.txt"), testing::repeated(" 1_,", 400));
+    writeFile(folder.file("empty.txt"), " | \n");
+    writeFile(folder.file("out.hex"), "the old image");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"bad.txt"}, "bad.txt:1:8: error: illegal token '8'"},
+        {{"big.txt"}, "out.hex not written: code "},
+        {{"empty.txt"}, "empty.txt: no notes to play"},
+    };
+    for (const auto& [tunes, says] : cases) {
+        std::vector<std::string> args{"--board", "2051-12m-p37", "-o", folder.file("out.hex")};
+        for (const std::string& tune : tunes)
+            args.push_back(folder.file(tune));
+        const ProgramRun run = runProgram(Builder, args);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+        EXPECT_EQ(readFile(folder.file("out.hex")), "the old image");
+    }
+    EXPECT_EQ(filesIn(folder.path), (std::set<std::string>{"bad.txt", "big.txt", "empty.txt", "out.hex"}));
+}
+
+TEST(BuildCli, ReportsOutputsThatCannotBeWritten) {
+    const FreshFolder folder;
+    writeFile(folder.file("tune.txt"), Short);
+    writeFile(folder.file("file"), "");
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"-o", folder.file("missing/out.hex")}, "cannot write"},
+        {{"-o", folder.file("out.hex"), "--keep", folder.file("file")}, "not a folder"},
+        {{"-o", folder.file("out.hex"), "--keep", folder.file("missing/kept")}, "cannot make"},
+    };
+    for (const auto& [outputs, says] : cases) {
+        std::vector<std::string> args{"--board", "89c52-12m-p15"};
+        args.insert(args.end(), outputs.begin(), outputs.end());
+        args.push_back(folder.file("tune.txt"));
+        const ProgramRun run = runProgram(Builder, args);
+        EXPECT_EQ(run.exitCode, 3) << run.err;
+        EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+    }
+    const ProgramRun full = runProgram(
+        Builder, {"--board", "89c52-12m-p15", "-o", folder.file("out.hex"), folder.file("tune.txt")}, {},
+        {{}, "/dev/full", false});
+    EXPECT_EQ(full.exitCode, 3);
+    EXPECT_NE(full.err.find("write error"), std::string::npos) << full.err;
+    EXPECT_EQ(filesIn(folder.path), (std::set<std::string>{"tune.txt", "file", "out.hex"}));
+}
+
+TEST(BuildCli, KeepsTheProgramsSourcesAndAMakefile) {
+    const FreshFolder folder;
+    writeFile(folder.file("tune.txt"), Short);
+    const ProgramRun run =
+        runProgram(Builder, {"--board", "2051-12m-p37", "--name", "jingle", "--loop", "--keep",
+                             folder.file("kept"), "-o", folder.file("jingle.hex"), folder.file("tune.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(filesIn(folder.file("kept")),
+              (std::set<std::string>{"main.c", "Makefile", "Tonbrek.h", "board.h", "tunes.h", "board.mk"}));
+    EXPECT_EQ(readFile(folder.file("kept/Tonbrek.h")),
+              readFile(std::string(KELVANE_FIRMWARE_SOURCE_DIR) + "/Tonbrek.h"));
+    EXPECT_NE(readFile(folder.file("kept/board.mk")).find("NAME = jingle\n"), std::string::npos);
+}
+
+} // namespace
+} // namespace kelvane

@@ -1,0 +1,61 @@
+// The whole way from a song to a proven image, as the README shows it, for a full tune: from the
+// notation of an example tune and from a MIDI file of the same song. The simulator plays each for
+// about 16 s of board time, so these run under the ctest label "long" (ctest -L long).
+#include "MidiBytes.h"
+#include "RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+namespace kelvane {
+namespace {
+
+const std::string Builder = KELVANE_BUILD_PROGRAM;
+
+// Two tigers (Frere Jacques) in C major at 120 quarter notes a minute: MIDI key numbers and lengths in
+// eighth notes, each note held to the next.
+std::string twoTigersMidi() {
+    const std::pair<int, int> notes[] = {
+        {60, 2}, {62, 2}, {64, 2}, {60, 2}, {60, 2}, {62, 2}, {64, 2}, {60, 2}, {64, 2}, {65, 2}, {67, 4},
+        {64, 2}, {65, 2}, {67, 4}, {67, 1}, {69, 1}, {67, 1}, {65, 1}, {64, 2}, {60, 2}, {67, 1}, {69, 1},
+        {67, 1}, {65, 1}, {64, 2}, {60, 2}, {60, 2}, {55, 2}, {60, 4}, {60, 2}, {55, 2}, {60, 4}};
+    testing::MidiBytes midi;
+    midi.header(0, 1, 480).track().tempo(0, 500000);
+    for (const auto& [key, eighths] : notes)
+        midi.noteOn(0, 0, key).noteOff(static_cast<std::uint32_t>(240 * eighths), 0, key);
+    return midi.endTrack().bytes();
+}
+
+class LongBuild : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LongBuild, GivesAProvenImageWithItsSizeAgainstThe89C52) {
+    const std::string folder = ::testing::TempDir() + "kelvane-long-" + GetParam();
+    std::filesystem::create_directories(folder);
+    std::string tune = std::string(KELVANE_EXAMPLES_DIR) + "/two-tigers.txt";
+    if (GetParam() == "midi") {
+        tune = folder + "/two-tigers.mid";
+        testing::writeFile(tune, twoTigersMidi());
+    }
+    const std::string image = folder + "/two-tigers.hex";
+    const testing::ProgramRun run =
+        testing::runProgram(Builder, {"--board", "89c52-12m-p15", "--verify", tune, "-o", image});
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(two-tigers\.hex: code \d+ of 8192 bytes)")))
+        << run.out;
+    std::smatch figures;
+    ASSERT_TRUE(std::regex_search(
+        run.out, figures,
+        std::regex(R"(proven in the simulator: pitch within (\d+\.\d+)%, lengths within (\d+\.\d+)%)")))
+        << run.out;
+    EXPECT_LE(std::stod(figures[1]), 0.5);
+    EXPECT_LE(std::stod(figures[2]), 1.0);
+    std::printf("%s: %s", GetParam().c_str(), run.out.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(FromNotationAndMidi, LongBuild, ::testing::Values("notation", "midi"));
+
+} // namespace
+} // namespace kelvane
