@@ -52,9 +52,9 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowSta
     createTextPanes();
     createToolPanel();
     createFileActions();
+    createFirmwareAction();
     createCommandActions();
     createPreviewSettings();
-    createFirmwareAction();
     createEditingAids();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
