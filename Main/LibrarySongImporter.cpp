@@ -12,11 +12,11 @@ ImportedTune toTune(const kelvane::ImportedSong& song) {
 
 ImportFailure toFailure(const kelvane::ImportError& error) {
     using Kind = kelvane::ImportError::Kind;
-    const ImportFailure::Kind kind = error.kind == Kind::NotASong ? ImportFailure::Kind::NotASong
-                                     : error.kind == Kind::NothingImportable
+    const ImportFailure::Kind kind = error.kind() == Kind::NotASong ? ImportFailure::Kind::NotASong
+                                     : error.kind() == Kind::NothingImportable
                                          ? ImportFailure::Kind::NothingImportable
                                          : ImportFailure::Kind::Unreadable;
-    return {kind, QString::fromStdString(error.message)};
+    return {kind, QString::fromStdString(kelvane::englishSentence(error))};
 }
 
 std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -25,9 +25,11 @@ std::string nativePath(const QString& path) { return QFile::encodeName(path).toS
 
 SongImporter librarySongImporter() {
     SongImporter importer;
+    // A named pipe or a device is refused rather than waited on: the window must never block.
     importer.importTrack = [](const QString& path,
                               std::optional<int> track) -> std::variant<ImportedTune, ImportFailure> {
-        auto result = kelvane::importSongFile(nativePath(path), track);
+        auto result = kelvane::importSongFile(nativePath(path), track, kelvane::RepeatReading::Played,
+                                              kelvane::SpecialFiles::Refuse);
         if (const auto* song = std::get_if<kelvane::ImportedSong>(&result))
             return toTune(*song);
         return toFailure(std::get<kelvane::ImportError>(result));

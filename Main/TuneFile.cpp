@@ -8,6 +8,10 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace {
@@ -41,15 +45,26 @@ bool writeAll(QSaveFile& file, const QByteArray& bytes) {
 
 } // namespace
 
+// Opened without waiting and kept only when it is a regular file: a named pipe without a writer, or a
+// terminal, would hold the window before it could even paint.
 std::variant<QString, TuneFile::Error> TuneFile::read(const QString& path) {
     const QString cannotOpen = QStringLiteral("无法打开文件“%1”：%2");
-    // Qt refuses a folder without a reason from the system.
-    if (QFileInfo(path).isDir())
-        return Error{cannotOpen.arg(displayName(path), toolkit::systemErrorText(EISDIR))};
-    QFile file(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return Error{cannotOpen.arg(displayName(path), toolkit::systemErrorText(errno))};
+    QFile file;
     int failure = 0;
-    if (!attempt([&] { return file.open(QIODevice::ReadOnly); }, failure))
+    if (!attempt([&] { return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle); }, failure)) {
+        ::close(fd);
         return Error{cannotOpen.arg(displayName(path), reason(failure, file))};
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return Error{QStringLiteral("“%1”不是普通文件（而是文件夹、命名管道或设备），无法打开。")
+                         .arg(displayName(path))};
+    // Reads of a regular file may wait for the disk.
+    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        return Error{QStringLiteral("无法读取文件“%1”：%2").arg(displayName(path), toolkit::systemErrorText(errno))};
     // Read one byte past the limit, so that a file growing meanwhile is caught as well.
     QByteArray bytes;
     if (!attempt(

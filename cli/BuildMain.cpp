@@ -5,8 +5,8 @@
 #include "FileIdentity.h"
 #include "FileSizeLimit.h"
 #include "StandardOutput.h"
-#include "TerminalQuoting.h"
 #include "TuneInput.h"
+#include "kelvane/encoding/TerminalQuoting.h"
 
 #include "kelvane/board/BoardCatalog.h"
 #include "kelvane/board/DataFolder.h"
@@ -52,7 +52,7 @@ int misuse(const std::string& message) {
 // Text as it stands, unless a control character in it could upset the terminal.
 std::string shownText(const std::string& text) {
     const bool plain = std::ranges::none_of(text, [](unsigned char c) { return c < 0x20 || c == 0x7F; });
-    return plain ? text : cli::terminalQuoted(text);
+    return plain ? text : terminalQuoted(text);
 }
 
 std::string orDash(const std::optional<int>& value) { return value ? std::to_string(*value) : "-"; }
@@ -90,18 +90,18 @@ std::optional<std::string> writeWhole(const std::string& path, const std::string
 // The program's sources in the folder, made when it is missing.
 bool keepSources(const std::string& folder, const std::vector<board::SourceFile>& sources) {
     if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        complain("cannot make " + cli::terminalQuoted(folder) + ": " + std::strerror(errno));
+        complain("cannot make " + terminalQuoted(folder) + ": " + std::strerror(errno));
         return false;
     }
     struct stat info {};
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        complain("cannot keep the sources in " + cli::terminalQuoted(folder) + ": not a folder");
+        complain("cannot keep the sources in " + terminalQuoted(folder) + ": not a folder");
         return false;
     }
     for (const board::SourceFile& source : sources) {
         const std::string path = folder + "/" + source.name;
         if (const auto failure = writeWhole(path, source.text)) {
-            complain("cannot write " + cli::terminalQuoted(path) + ": " + *failure);
+            complain("cannot write " + terminalQuoted(path) + ": " + *failure);
             return false;
         }
     }
@@ -130,8 +130,8 @@ int run(int argc, char** argv) {
     const std::string boardsPath = dataFolder + "/" + board::BoardsFileName;
     auto loaded = board::BoardCatalog::load(boardsPath);
     if (const auto* error = std::get_if<board::BoardsFileError>(&loaded)) {
-        complain(cli::terminalQuoted(boardsPath) + (error->line ? ":" + std::to_string(error->line) : "") +
-                 ": " + error->message);
+        complain(terminalQuoted(boardsPath) + (error->line ? ":" + std::to_string(error->line) : "") + ": " +
+                 error->message);
         return ExitMisuse;
     }
     const board::BoardCatalog& catalog = std::get<board::BoardCatalog>(loaded);
@@ -143,7 +143,7 @@ int run(int argc, char** argv) {
         std::string ids;
         for (const board::BoardPreset& known : catalog.presets())
             ids += (ids.empty() ? "" : ", ") + known.id;
-        return misuse("unknown board " + cli::terminalQuoted(*options.board) + "; the boards are " + ids);
+        return misuse("unknown board " + terminalQuoted(*options.board) + "; the boards are " + ids);
     }
     auto resolved = catalog.resolve(*preset, options.boardSettings);
     if (const std::string* problem = std::get_if<std::string>(&resolved))
@@ -157,7 +157,7 @@ int run(int argc, char** argv) {
             return error->exitStatus;
         }
         cli::TuneInput& tune = std::get<cli::TuneInput>(input);
-        const std::string name = cli::terminalQuotedIfNeeded(path);
+        const std::string name = terminalQuotedIfNeeded(path);
         for (const std::string& line : tune.importReport)
             std::fprintf(stderr, "%s: %s\n", name.c_str(), line.c_str());
         if (!tune.importReport.empty())
@@ -171,8 +171,8 @@ int run(int argc, char** argv) {
     const std::optional<cli::FileIdentity> outputFile = cli::identityOfPath(output);
     for (const std::string& tune : options.tunes)
         if (outputFile && cli::identityOfPath(tune) == outputFile)
-            return misuse("the image " + cli::terminalQuoted(output) + " is the tune " +
-                          cli::terminalQuoted(tune) + "; it would be overwritten");
+            return misuse("the image " + terminalQuoted(output) + " is the tune " + terminalQuoted(tune) +
+                          "; it would be overwritten");
     const board::FirmwareProgram program(name, std::get<board::Board>(resolved), std::move(tunes),
                                          options.loop);
 
@@ -196,7 +196,7 @@ int run(int argc, char** argv) {
         std::raise(interruptSignal);
         return 128 + interruptSignal;
     }
-    const std::string shown = cli::terminalQuotedIfNeeded(output);
+    const std::string shown = terminalQuotedIfNeeded(output);
     if (built.failure) {
         if (built.failure->kind == board::BuildFailure::Kind::DoesNotFit)
             complain(shown + " not written: " + built.failure->message);
@@ -225,7 +225,7 @@ int run(int argc, char** argv) {
         return ExitWriteError;
     }
     if (const auto failure = writeWhole(output, built.image->hex.text())) {
-        complain("cannot write " + cli::terminalQuoted(output) + ": " + *failure);
+        complain("cannot write " + terminalQuoted(output) + ": " + *failure);
         return ExitWriteError;
     }
     return cli::printAndClose(out, report, Program);

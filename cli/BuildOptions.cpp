@@ -1,7 +1,7 @@
 #include "BuildOptions.h"
 
-#include "TerminalQuoting.h"
 #include "WholeNumber.h"
+#include "kelvane/encoding/TerminalQuoting.h"
 
 #include "kelvane/board/FirmwareProgram.h"
 #include "kelvane/preview/PlayOptions.h"

@@ -6,7 +6,7 @@
 #include "InputStream.h"
 #include "NotationMessage.h"
 #include "StandardOutput.h"
-#include "TerminalQuoting.h"
+#include "kelvane/encoding/TerminalQuoting.h"
 
 #include "kelvane/encoding/CodeArrayWriter.h"
 #include "kelvane/encoding/NotationReader.h"
@@ -82,14 +82,14 @@ int run(int argc, char** argv) {
     }
 
     const bool fromStdin = !options.file || *options.file == "-";
-    const std::string name = fromStdin ? "standard input" : cli::terminalQuoted(*options.file);
+    const std::string name = fromStdin ? "standard input" : terminalQuoted(*options.file);
     cli::InputStream input(cli::EncodeInputLimit);
     if (!(fromStdin ? input.openStandardInput() : input.openFile(*options.file))) {
         complain("cannot read " + name + ": " + input.error());
         return ExitMisuse;
     }
     if (options.wav && input.identity() && cli::identityOfPath(*options.wav) == input.identity()) {
-        complain("--wav " + cli::terminalQuoted(*options.wav) + " is the input " + name +
+        complain("--wav " + terminalQuoted(*options.wav) + " is the input " + name +
                  "; it would be overwritten");
         return ExitMisuse;
     }
@@ -102,8 +102,8 @@ int run(int argc, char** argv) {
     const std::optional<NoteCodeBuffer> finished = reader.finish();
     if (!finished) {
         std::fprintf(stderr, "%s\n",
-                     cli::notationErrorLine(
-                         fromStdin ? "<stdin>" : cli::terminalQuotedIfNeeded(*options.file), *reader.error())
+                     cli::notationErrorLine(fromStdin ? "<stdin>" : terminalQuotedIfNeeded(*options.file),
+                                            *reader.error())
                          .c_str());
         return ExitIllegalNotation;
     }
@@ -115,7 +115,7 @@ int run(int argc, char** argv) {
             return ExitMisuse;
         }
         if (const std::optional<std::string> failure = writeWavFile(*options.wav, renderer)) {
-            complain("cannot write " + cli::terminalQuoted(*options.wav) + ": " + *failure);
+            complain("cannot write " + terminalQuoted(*options.wav) + ": " + *failure);
             return ExitWriteError;
         }
     }

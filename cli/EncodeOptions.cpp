@@ -1,7 +1,7 @@
 #include "EncodeOptions.h"
 
-#include "TerminalQuoting.h"
 #include "WholeNumber.h"
+#include "kelvane/encoding/TerminalQuoting.h"
 
 #include <getopt.h>
 

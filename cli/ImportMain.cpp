@@ -2,9 +2,10 @@
 #include "ExitStatus.h"
 #include "FileSizeLimit.h"
 #include "StandardOutput.h"
-#include "TerminalQuoting.h"
 #include "WholeNumber.h"
 
+#include "kelvane/encoding/TerminalQuoting.h"
+#include "kelvane/import/ShownText.h"
 #include "kelvane/import/SongImport.h"
 
 #include <getopt.h>
@@ -50,20 +51,20 @@ int writeOut(std::string_view text) {
 }
 
 int fail(const std::string& file, const ImportError& error) {
-    std::fprintf(stderr, "kelvane-import: %s: %s\n", cli::terminalQuotedIfNeeded(file).c_str(),
-                 error.message.c_str());
-    return error.kind == ImportError::Kind::NothingImportable ? ExitNothingImportable : ExitMisuse;
+    std::fprintf(stderr, "kelvane-import: %s: %s\n", terminalQuotedIfNeeded(file).c_str(),
+                 englishSentence(error).c_str());
+    return error.kind() == ImportError::Kind::NothingImportable ? ExitNothingImportable : ExitMisuse;
 }
 
 int list(const std::string& file) {
-    auto listed = listSongFile(file);
+    auto listed = listSongFile(file, SpecialFiles::Read);
     if (const ImportError* error = std::get_if<ImportError>(&listed))
         return fail(file, *error);
     std::string out;
     for (const SongPart& part : std::get<std::vector<SongPart>>(listed)) {
         out += part.kind + " " + std::to_string(part.number);
         if (!part.name.empty())
-            out += " " + cli::terminalQuoted(part.name);
+            out += " " + quotedText(part.name);
         if (part.percussion)
             out += " (percussion)";
         out += ": " + std::to_string(part.notes) + (part.notes == 1 ? " note" : " notes");
@@ -75,7 +76,7 @@ int list(const std::string& file) {
 }
 
 int import(const std::string& file, std::optional<int> track, RepeatReading repeats) {
-    auto imported = importSongFile(file, track, repeats);
+    auto imported = importSongFile(file, track, repeats, SpecialFiles::Read);
     if (const ImportError* error = std::get_if<ImportError>(&imported))
         return fail(file, *error);
     const ImportedSong& song = std::get<ImportedSong>(imported);
@@ -83,8 +84,8 @@ int import(const std::string& file, std::optional<int> track, RepeatReading repe
         return status;
     for (const std::string& line : englishReport(song.report))
         std::fprintf(stderr, "%s\n", line.c_str());
-    std::fprintf(stderr, "%s: play with Play(Music_Code, %d, %d, %d)\n",
-                 cli::terminalQuotedIfNeeded(file).c_str(), song.key, song.octave, song.speed);
+    std::fprintf(stderr, "%s: play with Play(Music_Code, %d, %d, %d)\n", terminalQuotedIfNeeded(file).c_str(),
+                 song.key, song.octave, song.speed);
     return 0;
 }
 
@@ -101,13 +102,13 @@ int main(int argc, char** argv) {
     bool listParts = false;
     RepeatReading repeats = RepeatReading::Played;
     opterr = 0;
-    for (int option; (option = getopt_long(argc, argv, "+:", options, nullptr)) != -1;) {
+    for (int option; (option = getopt_long(argc, argv, ":", options, nullptr)) != -1;) {
         switch (option) {
         case Track:
             track = cli::wholeNumberIn(optarg, 1, MaxTrack);
             if (!track)
                 return misuse("--track takes a whole number from 1 to " + std::to_string(MaxTrack) +
-                              ", not " + cli::terminalQuoted(optarg));
+                              ", not " + terminalQuoted(optarg));
             break;
         case NoRepeats:
             repeats = RepeatReading::Ignored;
@@ -120,11 +121,11 @@ int main(int argc, char** argv) {
         case Help:
             return writeOut(Usage);
         case ':':
-            return misuse("option " + cli::terminalQuoted(argv[optind - 1]) + " needs a value");
+            return misuse("option " + terminalQuoted(argv[optind - 1]) + " needs a value");
         default:
             return misuse("unknown option " +
-                          cli::terminalQuoted(optopt ? "-" + std::string(1, static_cast<char>(optopt))
-                                                     : std::string(argv[optind - 1])));
+                          terminalQuoted(optopt ? "-" + std::string(1, static_cast<char>(optopt))
+                                                : std::string(argv[optind - 1])));
         }
     }
     if (optind == argc)

@@ -1,6 +1,6 @@
 #include "NotationMessage.h"
 
-#include "TerminalQuoting.h"
+#include "kelvane/encoding/TerminalQuoting.h"
 
 namespace kelvane::cli {
 

@@ -3,7 +3,7 @@
 #include "ExitStatus.h"
 #include "InputStream.h"
 #include "NotationMessage.h"
-#include "TerminalQuoting.h"
+#include "kelvane/encoding/TerminalQuoting.h"
 
 #include "kelvane/encoding/NotationEncoder.h"
 #include "kelvane/import/SongImport.h"
@@ -41,10 +41,10 @@ std::variant<TuneInput, TuneInputError> readTuneInput(const std::string& path, c
     auto song = importSongBytes(content);
     const bool imported = std::holds_alternative<ImportedSong>(song);
     if (const ImportError* error = std::get_if<ImportError>(&song)) {
-        if (error->kind != ImportError::Kind::NotASong)
-            return TuneInputError{error->kind == ImportError::Kind::NothingImportable ? ExitNoImage
-                                                                                      : ExitMisuse,
-                                  name + ": " + error->message};
+        if (error->kind() != ImportError::Kind::NotASong)
+            return TuneInputError{error->kind() == ImportError::Kind::NothingImportable ? ExitNoImage
+                                                                                        : ExitMisuse,
+                                  name + ": " + englishSentence(*error)};
     } else {
         const ImportedSong& melody = std::get<ImportedSong>(song);
         notation = melody.notation;

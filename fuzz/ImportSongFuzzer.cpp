@@ -28,7 +28,7 @@ bool checkImport(std::string_view bytes, std::optional<int> track,
                  kelvane::RepeatReading repeats = kelvane::RepeatReading::Played) {
     const auto imported = kelvane::importSongBytes(bytes, track, repeats);
     if (const auto* error = std::get_if<kelvane::ImportError>(&imported)) {
-        if (error->message.empty())
+        if (kelvane::englishSentence(*error).size() <= 1)
             fail("a refusal without a message");
         return false;
     }
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto listed = kelvane::listSongBytes(bytes);
     if (const auto* error = std::get_if<kelvane::ImportError>(&listed)) {
-        if (error->message.empty())
+        if (kelvane::englishSentence(*error).size() <= 1)
             fail("a refusal of the list without a message");
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "kelvane/import/MidiFile.h"
 
 #include "ByteReader.h"
+#include "kelvane/import/ShownText.h"
 
 #include <algorithm>
 
@@ -8,6 +9,8 @@ namespace kelvane {
 namespace {
 
 constexpr std::size_t MinHeaderLength = 6;
+// A note event takes at least a one-byte delta time and two data bytes under running status.
+constexpr std::size_t MinNoteEventBytes = 3;
 
 constexpr std::uint8_t MetaEvent = 0xFF;
 constexpr std::uint8_t SysExEvent = 0xF0;
@@ -20,11 +23,6 @@ constexpr std::uint8_t MetaTimeSignature = 0x58;
 constexpr std::uint8_t MetaKeySignature = 0x59;
 constexpr int MaxDenominatorPower = 6; // sixty-fourth notes
 
-std::string hex(std::uint8_t byte) {
-    constexpr char digits[] = "0123456789ABCDEF";
-    return {'0', 'x', digits[byte >> 4], digits[byte & 0xF]};
-}
-
 // The data bytes a channel message carries, by its status.
 std::size_t dataBytesOf(std::uint8_t status) {
     const std::uint8_t kind = status & 0xF0;
@@ -36,27 +34,31 @@ class TrackChunk {
 public:
     TrackChunk(MidiFile& file, ByteReader chunk, std::size_t& noteEvents)
         : file_(file), track_(file.tracks.back()), in_(chunk), noteEvents_(noteEvents),
-          where_("track " + std::to_string(file.tracks.size()) + " ") {}
+          trackNumber_(static_cast<std::int64_t>(file.tracks.size())) {
+        // Room for as many note events as the chunk can hold, so that they are never copied while it is
+        // read. Memory that no event fills is never touched.
+        track_.notes.reserve(std::min(in_.left() / MinNoteEventBytes, MidiFile::MaxNoteEvents - noteEvents_));
+    }
 
-    std::optional<ParseError> read() {
+    std::optional<ImportError> read() {
         MidiTicks tick = 0;
         std::uint8_t runningStatus = 0;
         while (in_.left() > 0) {
             const std::optional<std::uint32_t> delta = in_.varLength();
             if (!delta)
-                return damaged("ends inside a delta time");
+                return damaged(ImportReason::MidiTrackEndsInDeltaTime);
             tick += *delta;
             track_.endTick = tick;
             const std::optional<std::uint8_t> next = in_.peek();
             if (!next)
-                return damaged("ends before an event");
+                return damaged(ImportReason::MidiTrackEndsBeforeEvent);
             std::uint8_t status = runningStatus;
             if (*next >= 0x80)
                 status = *in_.u8();
             else if (runningStatus == 0)
-                return damaged("has a data byte where an event should start");
+                return damaged(ImportReason::MidiTrackDataWithoutStatus);
 
-            std::optional<ParseError> failure;
+            std::optional<ImportError> failure;
             if (status == MetaEvent) {
                 runningStatus = 0;
                 bool ended = false;
@@ -67,7 +69,7 @@ public:
                 runningStatus = 0;
                 failure = skipSysEx();
             } else if (status >= 0xF0) {
-                return damaged("has an event " + hex(status) + " that files do not hold");
+                return damaged(ImportReason::MidiTrackUnknownEvent, status);
             } else {
                 runningStatus = status;
                 failure = readChannelMessage(tick, status);
@@ -79,45 +81,48 @@ public:
     }
 
 private:
-    ParseError damaged(const std::string& what) const { return ParseError{where_ + what, in_.offset()}; }
+    ImportError damaged(ImportReason reason, std::optional<std::uint8_t> byte = std::nullopt) const {
+        ImportError error(reason, {trackNumber_});
+        if (byte)
+            error.numbers.push_back(*byte);
+        return error.at(in_.offset());
+    }
 
-    std::optional<ParseError> readChannelMessage(MidiTicks tick, std::uint8_t status) {
+    std::optional<ImportError> readChannelMessage(MidiTicks tick, std::uint8_t status) {
         const auto data = in_.take(dataBytesOf(status));
         if (!data)
-            return damaged("ends inside a channel message");
+            return damaged(ImportReason::MidiTrackEndsInChannelMessage);
         for (std::uint8_t byte : *data)
             if (byte >= 0x80)
-                return damaged("has a data byte " + hex(byte) + " above 127");
+                return damaged(ImportReason::MidiTrackDataByteAbove127, byte);
         const std::uint8_t kind = status & 0xF0;
         if (kind != 0x80 && kind != 0x90)
             return std::nullopt;
         if (++noteEvents_ > MidiFile::MaxNoteEvents)
-            return ParseError{"the file has more than " + std::to_string(MidiFile::MaxNoteEvents) +
-                                  " note events",
-                              in_.offset()};
+            return ImportError(ImportReason::MidiTooManyNoteEvents, {MidiFile::MaxNoteEvents})
+                .at(in_.offset());
         const bool on = kind == 0x90 && (*data)[1] != 0;
         track_.notes.push_back({tick, static_cast<std::uint8_t>(status & 0x0F), (*data)[0], on});
         return std::nullopt;
     }
 
-    std::optional<ParseError> skipSysEx() {
+    std::optional<ImportError> skipSysEx() {
         const std::optional<std::uint32_t> length = in_.varLength();
         if (!length || !in_.take(*length))
-            return damaged("ends inside a system-exclusive message (its length runs past the track's end)");
+            return damaged(ImportReason::MidiTrackEndsInSystemExclusive);
         return std::nullopt;
     }
 
-    std::optional<ParseError> readMeta(MidiTicks tick, bool& ended) {
+    std::optional<ImportError> readMeta(MidiTicks tick, bool& ended) {
         const std::optional<std::uint8_t> type = in_.u8();
         const std::optional<std::uint32_t> length = type ? in_.varLength() : std::nullopt;
         const auto data = length ? in_.take(*length) : std::nullopt;
         if (!data)
-            return damaged("ends inside a meta event (its length runs past the track's end)");
+            return damaged(ImportReason::MidiTrackEndsInMetaEvent);
         if (file_.tempos.size() + file_.timeSignatures.size() + file_.keySignatures.size() >=
             MidiFile::MaxMetaEvents)
-            return ParseError{"the file has more than " + std::to_string(MidiFile::MaxMetaEvents) +
-                                  " tempo, time and key signature events",
-                              in_.offset()};
+            return ImportError(ImportReason::MidiTooManyMetaEvents, {MidiFile::MaxMetaEvents})
+                .at(in_.offset());
         const std::span<const std::uint8_t> bytes = *data;
         switch (*type) {
         case MetaEndOfTrack:
@@ -125,8 +130,8 @@ private:
             break;
         case MetaTrackName:
             if (track_.name.empty())
-                track_.name.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                                      bytes.size(), MidiFile::MaxNameBytes)));
+                track_.name = shortenedText(
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             break;
         case MetaTempo:
             if (bytes.size() >= 3 && (bytes[0] | bytes[1] | bytes[2]) != 0)
@@ -155,7 +160,7 @@ private:
     MidiTrack& track_;
     ByteReader in_;
     std::size_t& noteEvents_;
-    std::string where_;
+    std::int64_t trackNumber_;
 };
 
 } // namespace
@@ -165,11 +170,11 @@ bool looksLikeMidi(std::span<const std::uint8_t> bytes) { return ByteReader(byte
 ParseResult<MidiFile> readMidiFile(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes);
     if (!in.startsWith("MThd"))
-        return ParseError{"the file does not begin with a MIDI header", 0};
+        return ImportError(ImportReason::MidiHeaderMissing).at(0);
     in.take(4);
     const std::optional<std::uint32_t> headerLength = in.u32();
     if (!headerLength || *headerLength < MinHeaderLength || *headerLength > in.left())
-        return ParseError{"the MIDI header is cut short", in.offset()};
+        return ImportError(ImportReason::MidiHeaderCutShort).at(in.offset());
     ByteReader header(*in.take(*headerLength), in.offset() - *headerLength);
 
     MidiFile file;
@@ -177,12 +182,12 @@ ParseResult<MidiFile> readMidiFile(std::span<const std::uint8_t> bytes) {
     header.u16(); // the track count: the chunks themselves are what counts
     file.division = *header.u16();
     if (file.format == 2)
-        return ParseError{"MIDI files of format 2 (independent patterns) cannot be imported", 8};
+        return ImportError(ImportReason::MidiFormatTwo).at(8);
     if (file.format > 2)
-        return ParseError{"the MIDI format " + std::to_string(file.format) + " is unknown", 8};
+        return ImportError(ImportReason::MidiFormatUnknown, {file.format}).at(8);
     const bool smpte = (file.division & 0x8000) != 0;
     if ((smpte ? (file.division & 0xFF) : file.division) == 0)
-        return ParseError{"the MIDI header gives no ticks per beat or frame", 12};
+        return ImportError(ImportReason::MidiNoTicks).at(12);
 
     std::size_t noteEvents = 0;
     while (in.left() > 0) {
@@ -192,24 +197,23 @@ ParseResult<MidiFile> readMidiFile(std::span<const std::uint8_t> bytes) {
             break; // a few stray bytes after the last chunk
         const std::optional<std::uint32_t> length = in.u32();
         if (!length)
-            return ParseError{"the file ends inside a chunk header", chunkStart};
+            return ImportError(ImportReason::MidiChunkHeaderCutShort).at(chunkStart);
         if (*length > in.left())
-            return ParseError{"a chunk claims " + std::to_string(*length) + " bytes but only " +
-                                  std::to_string(in.left()) + " are left in the file",
-                              chunkStart};
+            return ImportError(ImportReason::MidiChunkTooLong,
+                               {*length, static_cast<std::int64_t>(in.left())})
+                .at(chunkStart);
         const std::size_t dataStart = in.offset();
         const std::span<const std::uint8_t> data = *in.take(*length);
         if (!isTrack)
             continue; // chunks of unknown kinds are skipped, as the format asks
         if (file.tracks.size() == MidiFile::MaxTracks)
-            return ParseError{"the file has more than " + std::to_string(MidiFile::MaxTracks) + " tracks",
-                              chunkStart};
+            return ImportError(ImportReason::MidiTooManyTracks, {MidiFile::MaxTracks}).at(chunkStart);
         file.tracks.emplace_back();
         if (auto failure = TrackChunk(file, ByteReader(data, dataStart), noteEvents).read())
             return *failure;
     }
     if (file.tracks.empty())
-        return ParseError{"the MIDI file has no tracks", std::nullopt};
+        return ImportError(ImportReason::MidiNoTracks);
     return file;
 }
 

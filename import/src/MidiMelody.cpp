@@ -162,9 +162,9 @@ std::variant<Melody, ImportError> midiMelody(const MidiFile& file, std::optional
     if (voiceNumber) {
         parts = partsOf(file);
         if (*voiceNumber < 1 || static_cast<std::size_t>(*voiceNumber) > parts.size())
-            return ImportError{ImportError::Kind::Unreadable,
-                               "There is no " + kind + " " + std::to_string(*voiceNumber) +
-                                   ": the file has " + std::to_string(parts.size()) + " " + kind + "s."};
+            return ImportError(ImportReason::NoSuchVoice,
+                               {*voiceNumber, static_cast<std::int64_t>(parts.size())})
+                .withDetail(kind);
         chosen = static_cast<std::size_t>(*voiceNumber - 1);
         candidates = std::move(notesOfVoices(file, time, true, chosen)[chosen]);
     } else {
@@ -173,19 +173,16 @@ std::variant<Melody, ImportError> midiMelody(const MidiFile& file, std::optional
         const auto isDefault = [](const SongPart& part) { return part.isDefault; };
         const auto found = std::find_if(parts.begin(), parts.end(), isDefault);
         if (found == parts.end())
-            return ImportError{ImportError::Kind::NothingImportable,
-                               "The file has no notes outside the percussion channel."};
+            return ImportError(ImportReason::NoNotesOutsidePercussion);
         chosen = static_cast<std::size_t>(found - parts.begin());
         candidates = std::move(tunes[chosen].notes);
     }
 
     if (candidates.empty())
-        return ImportError{ImportError::Kind::NothingImportable,
-                           "The " + describe(parts[chosen]) + " has no notes."};
+        return noNotesIn(parts[chosen]);
     for (const SourceNote& note : candidates)
         if (note.end > MaxSongLength)
-            return ImportError{ImportError::Kind::Unreadable,
-                               "The song lasts longer than any song this program imports."};
+            return ImportError(ImportReason::SongTooLong);
 
     Melody melody;
     melody.source = describe(parts[chosen]);

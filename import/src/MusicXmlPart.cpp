@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string_view>
 
@@ -14,7 +15,9 @@ namespace kelvane {
 namespace {
 
 constexpr int MaxAlter = 2;
+constexpr double MinDivisions = 1e-6;
 constexpr double MaxDivisions = 1e7;
+constexpr double MaxDuration = MaxDivisions * 1e3;
 // A transposing instrument sounds at most a few octaves from its written notes.
 constexpr int MaxTransposeSemitones = 48;
 constexpr int MaxTransposeOctaves = 4;
@@ -101,7 +104,7 @@ public:
             order[i] = i;
         if (reading == RepeatReading::Played && result_.repeats.marked) {
             ParseResult<std::vector<std::size_t>> played = playOrder(marks);
-            if (const ParseError* error = std::get_if<ParseError>(&played))
+            if (const ImportError* error = std::get_if<ImportError>(&played))
                 return *error;
             order = std::move(std::get<std::vector<std::size_t>>(played));
             result_.repeats.followed = true;
@@ -114,7 +117,7 @@ public:
             read[index] = true;
             measureStart_ = measureEnd_ = position_;
             for (const pugi::xml_node& child : measures[index].children())
-                if (std::optional<ParseError> failure = readChild(child))
+                if (std::optional<ImportError> failure = readChild(child))
                     return *failure;
             addBar(barLabelOf(measures[index], index));
             position_ = measureEnd_;
@@ -130,41 +133,60 @@ public:
 private:
     static Sixteenths sixteenths(double quarters) { return std::llround(quarters * 4); }
 
-    ParseError damaged(const pugi::xml_node& node, const std::string& what) const {
-        return ParseError{"a <" + std::string(node.name()) + "> of the score " + what,
-                          static_cast<std::size_t>(node.offset_debug())};
+    static ImportError damaged(const pugi::xml_node& node, ImportReason reason) {
+        return ImportError(reason).withDetail(node.name()).at(static_cast<std::size_t>(node.offset_debug()));
+    }
+
+    // The refusal of a number outside [first, last], which says whether it is a number at all.
+    static ImportError badNumber(const pugi::xml_node& node, const char* text, ImportReason notANumber,
+                                 ImportReason outOfRange, double last) {
+        ImportError error = damaged(node, notANumber);
+        error.quoting(text);
+        if (numberIn(text, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max())) {
+            error.reason = outOfRange;
+            error.numbers = {static_cast<std::int64_t>(last)};
+        }
+        return error;
     }
 
     // In quarter notes: divisions are the parts a quarter note is split into.
-    std::optional<double> durationOf(const pugi::xml_node& node) const {
+    ParseResult<double> durationOf(const pugi::xml_node& node) const {
         if (!node.child("duration"))
             return 0.0;
-        const std::optional<double> divisions = numberIn(node.child_value("duration"), 0, MaxDivisions * 1e3);
+        const char* text = node.child_value("duration");
+        const std::optional<double> divisions = numberIn(text, 0, MaxDuration);
         if (!divisions)
-            return std::nullopt;
+            return badNumber(node, text, ImportReason::ScoreDurationNotANumber,
+                             ImportReason::ScoreDurationOutOfRange, MaxDuration);
         return *divisions / divisions_;
     }
 
-    std::optional<ParseError> advance(const pugi::xml_node& node, double by) {
-        position_ += by;
-        measureEnd_ = std::max(measureEnd_, position_);
-        if (sixteenths(position_) > MaxSongLength)
-            return damaged(node, "takes the song past the longest this program imports");
+    // Refuses a time past the longest song, before anything is kept that reaches there.
+    static std::optional<ImportError> checkLength(const pugi::xml_node& node, double quarters) {
+        if (sixteenths(quarters) > MaxSongLength)
+            return damaged(node, ImportReason::ScoreTooLong);
         return std::nullopt;
     }
 
-    std::optional<ParseError> readChild(const pugi::xml_node& child) {
+    std::optional<ImportError> advance(const pugi::xml_node& node, double by) {
+        position_ += by;
+        measureEnd_ = std::max(measureEnd_, position_);
+        return checkLength(node, position_);
+    }
+
+    std::optional<ImportError> readChild(const pugi::xml_node& child) {
         const std::string_view name = child.name();
         if (name == "attributes") {
             if (child.child("divisions")) {
-                const std::optional<double> divisions =
-                    numberIn(child.child_value("divisions"), 1e-6, MaxDivisions);
+                const char* text = child.child_value("divisions");
+                const std::optional<double> divisions = numberIn(text, MinDivisions, MaxDivisions);
                 if (!divisions)
-                    return damaged(child, "gives divisions that are not a positive number");
+                    return badNumber(child, text, ImportReason::ScoreDivisionsNotANumber,
+                                     ImportReason::ScoreDivisionsOutOfRange, MaxDivisions);
                 divisions_ = *divisions;
             }
             if (const pugi::xml_node transpose = child.child("transpose"))
-                if (std::optional<ParseError> failure = readTranspose(transpose))
+                if (std::optional<ImportError> failure = readTranspose(transpose))
                     return failure;
             if (const pugi::xml_node key = child.child("key"); key && !result_.keyTonic) {
                 const std::optional<double> fifths =
@@ -178,13 +200,13 @@ private:
         } else if (name == "note") {
             return readNote(child);
         } else if (name == "backup" || name == "forward") {
-            const std::optional<double> duration = durationOf(child);
-            if (!duration)
-                return damaged(child, "has a duration that is not a number");
+            const ParseResult<double> duration = durationOf(child);
+            if (const ImportError* error = std::get_if<ImportError>(&duration))
+                return *error;
             if (name == "backup")
-                position_ = std::max(measureStart_, position_ - *duration);
+                position_ = std::max(measureStart_, position_ - std::get<double>(duration));
             else
-                return advance(child, *duration);
+                return advance(child, std::get<double>(duration));
         } else if (name == "direction" || name == "sound") {
             const std::optional<double> tempo =
                 name == "sound" ? numberIn(child.attribute("tempo").value(), 0, 1e7) : tempoOf(child);
@@ -196,7 +218,7 @@ private:
 
     // Written notes sound chromatic semitones and octave-change octaves away; doubled above, the top
     // line sounds an octave higher still.
-    std::optional<ParseError> readTranspose(const pugi::xml_node& transpose) {
+    std::optional<ImportError> readTranspose(const pugi::xml_node& transpose) {
         const std::optional<double> chromatic =
             numberIn(transpose.child_value("chromatic"), -MaxTransposeSemitones, MaxTransposeSemitones);
         const std::optional<double> octaves =
@@ -205,7 +227,7 @@ private:
                 : 0.0;
         if (!chromatic || !octaves || *chromatic != std::floor(*chromatic) ||
             *octaves != std::floor(*octaves))
-            return damaged(transpose, "gives a transposition that is not whole semitones and octaves");
+            return damaged(transpose, ImportReason::ScoreBadTransposition);
         const pugi::xml_node doubled = transpose.child("double");
         const bool doubledAbove = doubled && std::string_view(doubled.attribute("above").value()) == "yes";
         keyShift_ = static_cast<int>(*chromatic);
@@ -216,19 +238,21 @@ private:
         return std::nullopt;
     }
 
-    std::optional<ParseError> readNote(const pugi::xml_node& note) {
+    std::optional<ImportError> readNote(const pugi::xml_node& note) {
         if (note.child("grace") || note.child("cue"))
             return std::nullopt; // ornaments and cues take no time of their own
-        const std::optional<double> duration = durationOf(note);
-        if (!duration)
-            return damaged(note, "has a duration that is not a number");
+        const ParseResult<double> read = durationOf(note);
+        if (const ImportError* error = std::get_if<ImportError>(&read))
+            return *error;
+        const double duration = std::get<double>(read);
         const bool chord = note.child("chord");
         const double onset = chord ? chordOnset_ : position_;
-        if (!chord) {
-            chordOnset_ = position_;
-            if (std::optional<ParseError> failure = advance(note, *duration))
-                return failure;
-        }
+        // A chord's note does not move the position on, but it may sound for longer than the song may last.
+        if (std::optional<ImportError> failure =
+                chord ? checkLength(note, onset + duration) : advance(note, duration))
+            return failure;
+        if (!chord)
+            chordOnset_ = onset;
         const std::string voice = note.child("voice") ? note.child_value("voice") : "1";
         if (!firstVoice_)
             firstVoice_ = voice;
@@ -238,7 +262,7 @@ private:
             return std::nullopt; // a rest, or an unpitched percussion note
         const std::optional<int> midiPitch = midiPitchIn(pitch);
         if (!midiPitch)
-            return damaged(note, "has a pitch that is not a step, alter and octave of a piano's range");
+            return damaged(note, ImportReason::ScoreBadPitch);
         const bool continues = hasTie(note, "stop");
         if (!continues && firstReading_)
             ++result_.sourceNotes;
@@ -251,7 +275,7 @@ private:
         const bool joined =
             continues && open != openTies_.end() && sixteenths(open->second.end) == sixteenths(onset);
         if (joined) {
-            open->second.end = onset + *duration;
+            open->second.end = onset + duration;
             TiedNote tied = open->second;
             openTies_.erase(open);
             if (hasTie(note, "start"))
@@ -264,9 +288,9 @@ private:
                 openTies_.erase(open);
             }
             if (hasTie(note, "start"))
-                openTies_[sounding] = {onset, onset + *duration};
+                openTies_[sounding] = {onset, onset + duration};
             else
-                addNote(sounding, onset, onset + *duration);
+                addNote(sounding, onset, onset + duration);
         }
         return std::nullopt;
     }

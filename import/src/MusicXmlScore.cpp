@@ -2,6 +2,7 @@
 
 #include "MusicXmlPart.h"
 #include "kelvane/import/MelodyPicker.h"
+#include "kelvane/import/ShownText.h"
 #include "kelvane/import/TempoMarks.h"
 #include "kelvane/import/TuneChoice.h"
 #include "kelvane/import/XmlShape.h"
@@ -13,8 +14,6 @@
 
 namespace kelvane {
 namespace {
-
-constexpr std::size_t RootSearchBytes = 64 * 1024;
 
 std::vector<pugi::xml_node> partsOf(const pugi::xml_document& document) {
     std::vector<pugi::xml_node> parts;
@@ -38,10 +37,8 @@ PartNames partNamesOf(const pugi::xml_document& document) {
 
 std::string partName(const PartNames& names, const pugi::xml_node& part) {
     const auto entry = names.find(part.attribute("id").value());
-    return entry == names.end() ? std::string() : std::string(entry->second);
+    return entry == names.end() ? std::string() : shortenedText(entry->second);
 }
-
-ImportError unreadable(const ParseError& error) { return {ImportError::Kind::Unreadable, error.sentence()}; }
 
 } // namespace
 
@@ -51,13 +48,12 @@ MusicXmlScore& MusicXmlScore::operator=(MusicXmlScore&&) noexcept = default;
 MusicXmlScore::~MusicXmlScore() = default;
 
 bool MusicXmlScore::looksLikeMusicXml(std::string_view text) {
-    const std::string_view start = text.substr(0, RootSearchBytes);
-    return start.find("<score-partwise") != std::string_view::npos ||
-           start.find("<score-timewise") != std::string_view::npos;
+    const std::optional<std::string_view> root = rootElementName(text);
+    return root == "score-partwise" || root == "score-timewise";
 }
 
 ParseResult<MusicXmlScore> MusicXmlScore::parse(std::string xml) {
-    if (std::optional<ParseError> shape = checkXmlShape(xml))
+    if (std::optional<ImportError> shape = checkXmlShape(xml))
         return *shape;
     MusicXmlScore score;
     score.text_ = std::move(xml);
@@ -66,13 +62,14 @@ ParseResult<MusicXmlScore> MusicXmlScore::parse(std::string xml) {
     const pugi::xml_parse_result parsed =
         score.document_->load_buffer_inplace(score.text_.data(), score.text_.size(), pugi::parse_default);
     if (!parsed)
-        return ParseError{std::string("the XML is not well-formed: ") + parsed.description(),
-                          static_cast<std::size_t>(parsed.offset)};
+        return ImportError(ImportReason::XmlNotWellFormed)
+            .withDetail(parsed.description())
+            .at(static_cast<std::size_t>(parsed.offset));
     if (score.document_->child("score-timewise"))
-        return ParseError{"timewise MusicXML scores cannot be imported; export the score partwise",
-                          std::nullopt};
+        return ImportError(ImportReason::ScoreTimewise);
     if (!score.document_->child("score-partwise"))
-        return ParseError{"the XML is not a MusicXML score", std::nullopt};
+        return ImportError(ImportReason::ScoreRootMissing)
+            .quoting(score.document_->document_element().name());
     return score;
 }
 
@@ -97,6 +94,8 @@ std::variant<Melody, ImportError> MusicXmlScore::melody(std::optional<int> partN
     const std::vector<pugi::xml_node> parts = partsOf(*document_);
     std::string defaultReason;
     int number = partNumber.value_or(1);
+    if (!partNumber && parts.empty())
+        return ImportError(ImportReason::ScoreHasNoParts);
     if (!partNumber)
         for (const SongPart& part : this->parts())
             if (part.isDefault) {
@@ -104,19 +103,19 @@ std::variant<Melody, ImportError> MusicXmlScore::melody(std::optional<int> partN
                 defaultReason = part.defaultReason;
             }
     if (number < 1 || static_cast<std::size_t>(number) > parts.size())
-        return ImportError{partNumber ? ImportError::Kind::Unreadable : ImportError::Kind::NothingImportable,
-                           "There is no part " + std::to_string(number) + ": the score has " +
-                               std::to_string(parts.size()) + " parts."};
+        return ImportError(ImportReason::NoSuchVoice, {number, static_cast<std::int64_t>(parts.size())})
+            .withDetail("part");
     ParseResult<MusicXmlPart> read = readMusicXmlPart(parts[number - 1], repeats);
-    if (const ParseError* error = std::get_if<ParseError>(&read))
-        return unreadable(*error);
+    if (const ImportError* error = std::get_if<ImportError>(&read))
+        return *error;
     MusicXmlPart& part = std::get<MusicXmlPart>(read);
 
-    Melody melody;
-    melody.source = describe(SongPart{number, "part", partName(partNamesOf(*document_), parts[number - 1])});
-    melody.defaultReason = std::move(defaultReason);
+    const SongPart chosen{number, "part", partName(partNamesOf(*document_), parts[number - 1])};
     if (part.notes.empty())
-        return ImportError{ImportError::Kind::NothingImportable, "The " + melody.source + " has no notes."};
+        return noNotesIn(chosen);
+    Melody melody;
+    melody.source = describe(chosen);
+    melody.defaultReason = std::move(defaultReason);
     melody.keyTonic = part.keyTonic;
     melody.keyOrigin = part.keyTonic ? KeyOrigin::Signature : KeyOrigin::Estimated;
     melody.transposition = part.transposition;

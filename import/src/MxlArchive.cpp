@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -29,29 +30,31 @@ ParseResult<std::string> readEntry(zip_t* archive, zip_uint64_t index, std::size
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-        return ParseError{"the archive's directory is damaged", std::nullopt};
-    const std::string name = stat.valid & ZIP_STAT_NAME ? stat.name : "";
+        return ImportError(ImportReason::ZipDirectoryDamaged);
+    const std::string_view name = stat.valid & ZIP_STAT_NAME ? stat.name : "";
     if (stat.size > limit)
-        return ParseError{"the archive's " + name + " unpacks to " + std::to_string(stat.size) +
-                              " bytes, more than the " + std::to_string(limit) + " a score may take",
-                          std::nullopt};
+        return ImportError(ImportReason::ZipEntryTooLarge,
+                           {static_cast<std::int64_t>(std::min<zip_uint64_t>(stat.size, INT64_MAX)),
+                            static_cast<std::int64_t>(limit)})
+            .quoting(name);
     const Entry entry(zip_fopen_index(archive, index, 0));
     if (!entry)
-        return ParseError{"the archive's " + name + " cannot be unpacked: " + zip_strerror(archive),
-                          std::nullopt};
+        return ImportError(ImportReason::ZipEntryCannotUnpack)
+            .quoting(name)
+            .withDetail(zip_strerror(archive));
     std::string content;
     std::string chunk(ReadChunkBytes, '\0');
     for (;;) {
         const zip_int64_t got = zip_fread(entry.get(), chunk.data(), chunk.size());
         if (got < 0)
-            return ParseError{"the archive's " + name + " is damaged: " + zip_file_strerror(entry.get()),
-                              std::nullopt};
+            return ImportError(ImportReason::ZipEntryDamaged)
+                .quoting(name)
+                .withDetail(zip_file_strerror(entry.get()));
         if (got == 0)
             return content;
         // The directory can lie about the size; the bytes that come out cannot.
         if (content.size() + static_cast<std::size_t>(got) > std::min<zip_uint64_t>(stat.size, limit))
-            return ParseError{"the archive's " + name + " unpacks to more bytes than its directory says",
-                              std::nullopt};
+            return ImportError(ImportReason::ZipEntryLargerThanClaimed).quoting(name);
         content.append(chunk.data(), static_cast<std::size_t>(got));
     }
 }
@@ -102,16 +105,15 @@ ParseResult<std::string> unpackMxlScore(std::span<const std::uint8_t> bytes) {
             zip_source_free(source);
         const std::string reason = zip_error_strerror(&error);
         zip_error_fini(&error);
-        return ParseError{"the compressed score is not a readable zip archive: " + reason, std::nullopt};
+        return ImportError(ImportReason::ZipUnreadable).withDetail(reason);
     }
     zip_error_fini(&error);
     const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
     if (entries < 0 || static_cast<zip_uint64_t>(entries) > MaxZipEntries)
-        return ParseError{"the archive has more than " + std::to_string(MaxZipEntries) + " entries",
-                          std::nullopt};
+        return ImportError(ImportReason::ZipTooManyEntries, {MaxZipEntries});
     const std::optional<zip_uint64_t> score = scoreEntry(archive.get(), entries);
     if (!score)
-        return ParseError{"the zip archive holds no MusicXML score", std::nullopt};
+        return ImportError(ImportReason::ZipHasNoScore);
     return readEntry(archive.get(), *score, MaxUnpackedScoreBytes);
 }
 

@@ -29,9 +29,7 @@ public:
         std::size_t at = 0;
         while (at < m_.size()) {
             if (order.size() == MaxPlayedMeasures)
-                return ParseError{"the score's repeats play more than " + std::to_string(MaxPlayedMeasures) +
-                                      " bars",
-                                  std::nullopt};
+                return ImportError(ImportReason::ScoreRepeatsTooLong, {MaxPlayedMeasures});
             const MeasureMarks& here = m_[at];
             if (!here.endingNumbers.empty() &&
                 !contains(here.endingNumbers, afterJump_ ? lastOfRun_[at] : pass_)) {

@@ -1,7 +1,9 @@
 #include "kelvane/import/RtttlReader.h"
 
 #include "kelvane/import/MelodyPicker.h"
+#include "kelvane/import/ShownText.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -17,7 +19,6 @@ constexpr int DefaultDuration = 4;
 constexpr int DefaultOctave = 6;
 constexpr int DefaultBeatsPerMinute = 63;
 constexpr int MaxBeatsPerMinute = 99999;
-constexpr std::size_t MaxShownNameBytes = 64;
 constexpr int SixtyFourthsPerSixteenth = 4;
 // A ringtone with more notes is refused, which bounds the memory one text can claim.
 constexpr std::size_t MaxSourceNotes = std::size_t{1} << 20;
@@ -44,6 +45,11 @@ std::optional<int> wholeNumber(std::string_view text, int first, int last) {
     if (error != std::errc() || end != text.data() + text.size() || value < first || value > last)
         return std::nullopt;
     return value;
+}
+
+bool isDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 bool isNoteValue(int duration) {
@@ -93,9 +99,7 @@ ParseResult<Settings> readSettings(std::string_view text, Check check) {
         const std::string_view key = trimmed(entry.substr(0, equals));
         if (equals == std::string_view::npos || key.size() != 1 ||
             !std::isalpha(static_cast<unsigned char>(key[0])))
-            return ParseError{"the ringtone setting \"" + std::string(entry.substr(0, 16)) +
-                                  "\" is not of the form d=4",
-                              std::nullopt};
+            return ImportError(ImportReason::RingtoneSettingMalformed).quoting(entry);
         const std::string_view value = trimmed(entry.substr(equals + 1));
         const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
         const std::optional<int> number = wholeNumber(value, 0, MaxBeatsPerMinute);
@@ -106,9 +110,9 @@ ParseResult<Settings> readSettings(std::string_view text, Check check) {
         else if (letter == 'b' && number && *number >= 1)
             settings.beatsPerMinute = *number;
         else if (check == Check::FormAndValues && (letter == 'd' || letter == 'o' || letter == 'b'))
-            return ParseError{"the ringtone setting " + std::string(1, letter) + "=" +
-                                  std::string(value.substr(0, 8)) + " is out of range",
-                              std::nullopt};
+            return ImportError(isDigits(value) ? ImportReason::RingtoneSettingOutOfRange
+                                               : ImportReason::RingtoneSettingNotANumber)
+                .quoting(entry);
     }
     return settings;
 }
@@ -166,7 +170,7 @@ std::optional<RtttlNote> readNote(std::string_view token, const Settings& settin
 
 bool looksLikeRtttl(std::string_view text) {
     const std::optional<Sections> sections = sectionsOf(text);
-    if (!sections || std::holds_alternative<ParseError>(readSettings(sections->settings, Check::FormOnly)))
+    if (!sections || std::holds_alternative<ImportError>(readSettings(sections->settings, Check::FormOnly)))
         return false;
     const std::string_view notes = trimmed(sections->notes);
     return !notes.empty() && readNote(trimmed(notes.substr(0, notes.find(','))), Settings{}).has_value();
@@ -175,14 +179,14 @@ bool looksLikeRtttl(std::string_view text) {
 ParseResult<RtttlSong> readRtttl(std::string_view text) {
     const std::optional<Sections> sections = sectionsOf(text);
     if (!sections)
-        return ParseError{"the ringtone has no \"name:settings:notes\" line", std::nullopt};
+        return ImportError(ImportReason::RingtoneHasNoLine);
     ParseResult<Settings> settingsRead = readSettings(sections->settings, Check::FormAndValues);
-    if (const ParseError* error = std::get_if<ParseError>(&settingsRead))
+    if (const ImportError* error = std::get_if<ImportError>(&settingsRead))
         return *error;
     const Settings settings = std::get<Settings>(settingsRead);
 
     RtttlSong song;
-    song.name = std::string(trimmed(sections->name).substr(0, MaxShownNameBytes));
+    song.name = shortenedText(trimmed(sections->name));
     song.melody.tempoQpm = settings.beatsPerMinute;
     std::vector<SourceNote> candidates;
     Sixteenths position = 0; // in sixty-fourth notes
@@ -196,18 +200,16 @@ ParseResult<RtttlSong> readRtttl(std::string_view text) {
             continue;
         const std::optional<RtttlNote> note = readNote(token, settings);
         if (!note)
-            return ParseError{"\"" + std::string(token.substr(0, 16)) + "\" is not a ringtone note",
-                              tokenOffset};
+            return ImportError(ImportReason::RingtoneBadNote).quoting(token).at(tokenOffset);
         if (note->midiPitch) {
             if (candidates.size() == MaxSourceNotes)
-                return ParseError{"the ringtone has more than " + std::to_string(MaxSourceNotes) + " notes",
-                                  tokenOffset};
+                return ImportError(ImportReason::RingtoneTooManyNotes, {MaxSourceNotes}).at(tokenOffset);
             candidates.push_back(
                 {*note->midiPitch, sixteenths(position), sixteenths(position + note->sixtyFourths)});
         }
         position += note->sixtyFourths;
         if (sixteenths(position) > MaxSongLength)
-            return ParseError{"the ringtone lasts longer than any song this program imports", tokenOffset};
+            return ImportError(ImportReason::RingtoneTooLong).at(tokenOffset);
     }
     song.sourceNotes = static_cast<int>(candidates.size());
     song.melody.end = static_cast<Sixteenths>(std::ceil(sixteenths(position)));

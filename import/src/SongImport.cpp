@@ -1,5 +1,8 @@
 #include "kelvane/import/SongImport.h"
 
+#include "BoundedFile.h"
+#include "SoundRecording.h"
+#include "Utf16Text.h"
 #include "kelvane/import/BarGrid.h"
 #include "kelvane/import/MidiFile.h"
 #include "kelvane/import/MidiMelody.h"
@@ -7,16 +10,12 @@
 #include "kelvane/import/MxlArchive.h"
 #include "kelvane/import/NotationWriter.h"
 #include "kelvane/import/RtttlReader.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "kelvane/import/ShownText.h"
+#include "kelvane/import/XmlShape.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <span>
 
 namespace kelvane {
@@ -24,75 +23,54 @@ namespace {
 
 using SongSource = std::variant<MidiFile, MusicXmlScore, RtttlSong>;
 
-constexpr std::size_t ReadChunkBytes = 1 << 16;
-
-ImportError unreadable(std::string message) { return {ImportError::Kind::Unreadable, std::move(message)}; }
-
-ImportError tooLarge() {
-    return unreadable("The file is larger than " + std::to_string(MaxSongFileBytes >> 20) +
-                      " MiB, more than any song this program imports.");
-}
-
-std::variant<std::string, ImportError> readBounded(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return unreadable(std::string("The file cannot be opened: ") + std::strerror(errno) + ".");
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        close(fd);
-        return unreadable("It is a folder, not a file.");
-    }
-    std::string content;
-    std::array<char, ReadChunkBytes> chunk;
-    for (;;) {
-        const ssize_t got = read(fd, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            close(fd);
-            return unreadable(std::string("The file cannot be read: ") + std::strerror(error) + ".");
-        }
-        if (got == 0)
-            break;
-        if (content.size() + static_cast<std::size_t>(got) > MaxSongFileBytes) {
-            close(fd);
-            return tooLarge();
-        }
-        content.append(chunk.data(), static_cast<std::size_t>(got));
-    }
-    close(fd);
-    return content;
-}
-
+// What the reader read, or its refusal marked with the format it was read as.
 template <typename T>
-std::variant<SongSource, ImportError> sourceFrom(ParseResult<T> read, const char* format) {
-    if (const ParseError* error = std::get_if<ParseError>(&read))
-        return unreadable("The " + std::string(format) + " cannot be read: " + error->sentence());
+std::variant<SongSource, ImportError> sourceFrom(ParseResult<T> read, SongFormat format) {
+    if (ImportError* error = std::get_if<ImportError>(&read)) {
+        error->format = format;
+        return std::move(*error);
+    }
     return SongSource(std::move(std::get<T>(read)));
+}
+
+// Reads text with the reader it calls for: the content itself, or the same as UTF-8 when it was UTF-16,
+// which a score then takes over.
+std::variant<SongSource, ImportError> loadText(std::string_view content, std::optional<std::string> utf8) {
+    const std::string_view text = utf8 ? std::string_view(*utf8) : content;
+    if (MusicXmlScore::looksLikeMusicXml(text))
+        return sourceFrom(MusicXmlScore::parse(utf8 ? std::move(*utf8) : std::string(text)),
+                          SongFormat::MusicXml);
+    if (looksLikeRtttl(text))
+        return sourceFrom(readRtttl(text), SongFormat::Ringtone);
+    if (const std::optional<std::string_view> root = rootElementName(text))
+        return ImportError(ImportReason::XmlButNotMusicXml).quoting(*root);
+    return ImportError(ImportReason::NotASong);
 }
 
 // Reads the content with the reader it calls for.
 std::variant<SongSource, ImportError> load(std::string_view content) {
     if (content.size() > MaxSongFileBytes)
-        return tooLarge();
+        return ImportError(ImportReason::TooLarge, {MaxSongFileBytes});
     const std::span<const std::uint8_t> unsignedBytes(reinterpret_cast<const std::uint8_t*>(content.data()),
                                                       content.size());
     if (looksLikeMidi(unsignedBytes))
-        return sourceFrom(readMidiFile(unsignedBytes), "MIDI file");
+        return sourceFrom(readMidiFile(unsignedBytes), SongFormat::Midi);
     if (looksLikeZip(unsignedBytes)) {
         ParseResult<std::string> unpacked = unpackMxlScore(unsignedBytes);
-        if (const ParseError* error = std::get_if<ParseError>(&unpacked))
-            return unreadable("The compressed MusicXML file cannot be read: " + error->sentence());
-        return sourceFrom(MusicXmlScore::parse(std::move(std::get<std::string>(unpacked))),
-                          "compressed MusicXML file");
+        if (ImportError* error = std::get_if<ImportError>(&unpacked)) {
+            error->format = SongFormat::CompressedMusicXml;
+            return std::move(*error);
+        }
+        std::string& score = std::get<std::string>(unpacked);
+        if (std::optional<std::string> utf8 = utf8FromUtf16(score))
+            score = std::move(*utf8);
+        return sourceFrom(MusicXmlScore::parse(std::move(score)), SongFormat::CompressedMusicXml);
     }
-    if (MusicXmlScore::looksLikeMusicXml(content))
-        return sourceFrom(MusicXmlScore::parse(std::string(content)), "MusicXML file");
-    if (looksLikeRtttl(content))
-        return sourceFrom(readRtttl(content), "ringtone");
-    return ImportError{ImportError::Kind::NotASong,
-                       "The file is neither a MIDI file, a MusicXML score nor an RTTTL ringtone."};
+    std::optional<std::string> utf8 = utf8FromUtf16(content);
+    if (!utf8)
+        if (const std::optional<std::string> recording = soundRecordingKind(unsignedBytes))
+            return ImportError(ImportReason::SoundRecording).withDetail(*recording);
+    return loadText(content, std::move(utf8));
 }
 
 std::variant<Melody, ImportError> melodyOf(const SongSource& source, std::optional<int> track,
@@ -103,11 +81,11 @@ std::variant<Melody, ImportError> melodyOf(const SongSource& source, std::option
         return score->melody(track, repeats);
     const RtttlSong& ringtone = std::get<RtttlSong>(source);
     if (track && *track != 1)
-        return unreadable("A ringtone has one melody: there is no track " + std::to_string(*track) + ".");
+        return ImportError(ImportReason::RingtoneHasOneMelody, {*track});
     if (ringtone.melody.notes.empty())
-        return ImportError{ImportError::Kind::NothingImportable, "The ringtone has no notes."};
+        return ImportError(ImportReason::RingtoneHasNoNotes);
     Melody melody = ringtone.melody;
-    melody.source = "ringtone \"" + ringtone.name + "\"";
+    melody.source = "ringtone " + quotedText(ringtone.name);
     return melody;
 }
 
@@ -167,8 +145,8 @@ std::variant<ImportedSong, ImportError> importSongBytes(std::string_view bytes, 
 }
 
 std::variant<ImportedSong, ImportError> importSongFile(const std::string& path, std::optional<int> track,
-                                                       RepeatReading repeats) {
-    std::variant<std::string, ImportError> content = readBounded(path);
+                                                       RepeatReading repeats, SpecialFiles special) {
+    std::variant<std::string, ImportError> content = readBoundedFile(path, special);
     if (ImportError* error = std::get_if<ImportError>(&content))
         return *error;
     return importSongBytes(std::get<std::string>(content), track, repeats);
@@ -188,8 +166,8 @@ std::variant<std::vector<SongPart>, ImportError> listSongBytes(std::string_view 
         {1, "track", ringtone.name, ringtone.sourceNotes, false, true, "the only one"}};
 }
 
-std::variant<std::vector<SongPart>, ImportError> listSongFile(const std::string& path) {
-    std::variant<std::string, ImportError> content = readBounded(path);
+std::variant<std::vector<SongPart>, ImportError> listSongFile(const std::string& path, SpecialFiles special) {
+    std::variant<std::string, ImportError> content = readBoundedFile(path, special);
     if (ImportError* error = std::get_if<ImportError>(&content))
         return *error;
     return listSongBytes(std::get<std::string>(content));

@@ -29,16 +29,78 @@ std::size_t tagEnd(std::string_view xml, std::size_t from, std::size_t& attribut
     return std::string_view::npos;
 }
 
-// A document type declaration may hold an internal subset in brackets, with '>' inside it.
+// The end of a conditional section "<![ ... ]]>" starting at from, sections within it included, or npos.
+std::size_t conditionalSectionEnd(std::string_view xml, std::size_t from) {
+    std::size_t depth = 0;
+    for (std::size_t i = from + 3; i < xml.size();) {
+        if (xml.substr(i).starts_with("<![")) {
+            ++depth;
+            i += 3;
+        } else if (xml.substr(i).starts_with("]]>")) {
+            i += 3;
+            if (depth-- == 0)
+                return i;
+        } else {
+            ++i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The end of a document type declaration starting at from, or npos, found as the parser finds it:
+// the first '>' outside quoted strings, comments, processing instructions and conditional sections
+// that closes as many "<!" declarations within it as were opened. Brackets have no part in it, so a
+// "] >" or a missing "]" ends it where the parser ends it and the rest is looked over like any text.
 std::size_t doctypeEnd(std::string_view xml, std::size_t from) {
-    const std::size_t close = xml.find('>', from);
-    const std::size_t bracket = xml.find('[', from);
-    return bracket < close ? endOf(xml, bracket, "]>") : close == std::string_view::npos ? close : close + 1;
+    std::size_t depth = 0;
+    for (std::size_t i = from + 2; i < xml.size() && i != std::string_view::npos;) {
+        const std::string_view rest = xml.substr(i);
+        if (rest.starts_with("<![")) {
+            i = conditionalSectionEnd(xml, i);
+        } else if (rest.starts_with("<!--")) {
+            i = endOf(xml, i + 4, "-->");
+        } else if (rest.starts_with("<!") && !rest.starts_with("<!-")) {
+            ++depth;
+            i += 2;
+        } else if (rest.starts_with("<?")) {
+            i = endOf(xml, i + 2, "?>");
+        } else if (rest[0] == '"' || rest[0] == '\'') {
+            i = endOf(xml, i + 1, rest.substr(0, 1));
+        } else if (rest[0] == '<') {
+            return std::string_view::npos; // the parser stops here
+        } else if (rest[0] == '>' && depth == 0) {
+            return i + 1;
+        } else {
+            depth -= rest[0] == '>';
+            ++i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 } // namespace
 
-std::optional<ParseError> checkXmlShape(std::string_view xml) {
+std::optional<std::string_view> rootElementName(std::string_view xml) {
+    for (std::size_t at = xml.starts_with("\xEF\xBB\xBF") ? 3 : 0; at != std::string_view::npos;) {
+        at = xml.find_first_not_of(" \t\r\n", at);
+        if (at == std::string_view::npos || xml[at] != '<')
+            return std::nullopt;
+        const std::string_view rest = xml.substr(at);
+        if (rest.starts_with("<?")) {
+            at = endOf(xml, at + 2, "?>");
+        } else if (rest.starts_with("<!--")) {
+            at = endOf(xml, at + 4, "-->");
+        } else if (rest.starts_with("<!")) {
+            at = doctypeEnd(xml, at);
+        } else {
+            const std::string_view name = rest.substr(1, rest.find_first_of(" \t\r\n/>") - 1);
+            return name.empty() ? std::nullopt : std::optional(name);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ImportError> checkXmlShape(std::string_view xml) {
     std::size_t depth = 0, elements = 0, attributes = 0;
     for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at)) {
         const std::string_view rest = xml.substr(at);
@@ -50,7 +112,7 @@ std::optional<ParseError> checkXmlShape(std::string_view xml) {
         } else if (rest.starts_with("<?")) {
             end = endOf(xml, at + 2, "?>");
         } else if (rest.starts_with("<!")) {
-            end = doctypeEnd(xml, at + 2);
+            end = doctypeEnd(xml, at);
         } else if (rest.starts_with("</")) {
             end = tagEnd(xml, at + 2, attributes);
             if (depth > 0)
@@ -58,13 +120,9 @@ std::optional<ParseError> checkXmlShape(std::string_view xml) {
         } else {
             end = tagEnd(xml, at + 1, attributes);
             if (end != std::string_view::npos && xml[end - 2] != '/' && ++depth > MaxXmlDepth)
-                return ParseError{"the XML nests elements more than " + std::to_string(MaxXmlDepth) + " deep",
-                                  at};
+                return ImportError(ImportReason::XmlTooDeep, {MaxXmlDepth}).at(at);
             if (++elements > MaxXmlElements || elements + attributes > MaxXmlNodes)
-                return ParseError{"the XML has more than " + std::to_string(MaxXmlElements) +
-                                      " elements or more than " + std::to_string(MaxXmlNodes) +
-                                      " elements and attributes",
-                                  at};
+                return ImportError(ImportReason::XmlTooManyNodes, {MaxXmlElements, MaxXmlNodes}).at(at);
         }
         if (end == std::string_view::npos)
             return std::nullopt;

@@ -173,7 +173,8 @@ TEST(BoardBuild, PlaysAMidiSongAtItsOwnPitchAndTempo) {
     for (int key : keys)
         midi.noteOn(0, 0, key).noteOff(480, 0, key);
     const auto imported = importSongBytes(midi.endTrack().bytes());
-    ASSERT_TRUE(std::holds_alternative<ImportedSong>(imported)) << std::get<ImportError>(imported).message;
+    ASSERT_TRUE(std::holds_alternative<ImportedSong>(imported))
+        << englishSentence(std::get<ImportError>(imported));
     const ImportedSong& song = std::get<ImportedSong>(imported);
     const FirmwareProgram program("song", installedBoard("89c52-11m-p23"),
                                   {tuneOf("song.mid", song.notation, song.key, song.octave, song.speed)},

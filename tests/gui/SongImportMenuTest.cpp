@@ -3,6 +3,7 @@
 #include "GuiTestMain.h"
 #include "LatinWords.h"
 #include "LibrarySongImporter.h"
+#include "NamedPipe.h"
 #include "TMainForm.h"
 #include "TestFiles.h"
 
@@ -49,6 +50,32 @@ private slots:
         QVERIFY2(messages[0].text.contains(call), qPrintable(messages[0].text));
         // The report speaks Chinese; only the ringtone's own name remains as it is.
         QCOMPARE(latinWordsIn(messages[0].text, {"scale.rtttl", call, "scale"}), QStringList{});
+        MainForm = nullptr;
+    }
+
+    // A file named on the command line is opened before the window first paints: a named pipe nobody
+    // writes to must be refused with a message, not waited on, whether it is imported or opened as text.
+    void aNamedPipeIsRefusedWithoutWaiting_data() {
+        QTest::addColumn<bool>("importing");
+        QTest::newRow("imported") << true;
+        QTest::newRow("opened as text") << false;
+    }
+    void aNamedPipeIsRefusedWithoutWaiting() {
+        QFETCH(bool, importing);
+        RecordingDesktop desktop;
+        const kelvane::testing::NamedPipe pipe;
+        TMainForm form;
+        MainForm = &form;
+        if (importing)
+            form.setSongImporter(librarySongImporter());
+        form.Memo->SetText(QStringLiteral(" 1, 2,"));
+
+        form.openFile(QString::fromStdString(pipe.path()));
+
+        const auto messages = desktop.requestsOf("message");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].text.contains(QStringLiteral("pipe")), qPrintable(messages[0].text));
+        QCOMPARE(form.Memo->Text(), QStringLiteral(" 1, 2,"));
         MainForm = nullptr;
     }
 };

@@ -1,5 +1,6 @@
 #include "TuneFile.h"
 #include "GuiTestMain.h"
+#include "NamedPipe.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -90,6 +91,10 @@ private slots:
     void reportsFilesThatCannotBeRead() {
         QVERIFY(errorOf(TuneFile::read(path("missing.txt"))).contains(QStringLiteral("missing.txt")));
         QVERIFY(!errorOf(TuneFile::read(folder.path())).isEmpty());
+        // Refused at once, never waited on.
+        const kelvane::testing::NamedPipe pipe;
+        QVERIFY(errorOf(TuneFile::read(QString::fromStdString(pipe.path())))
+                    .contains(QStringLiteral("不是普通文件")));
         // A sparse file past the limit costs no disk and no time.
         QFile large(path("large.txt"));
         QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(TuneFile::MaxBytes + 1));

@@ -55,6 +55,25 @@ TEST(ImportCli, AScoresRepeatIsPlayedUnlessTheBarsAreToBeReadAsTheyStand) {
         << straight.err;
 }
 
+// As with GNU tools and kelvane-encode, options may follow the file: the same options give the same
+// output wherever they stand.
+TEST(ImportCli, OptionsMayStandAfterTheFile) {
+    const TemporaryFile file(kelvane::testing::tiedScoreMxl(), "song.mxl");
+    const std::vector<std::string> optionSets[] = {{"--list"}, {"--track", "2"}, {"--track", "2", "--list"}};
+    for (const auto& options : optionSets) {
+        std::vector<std::string> before = options, after{file.path()};
+        before.push_back(file.path());
+        after.insert(after.end(), options.begin(), options.end());
+        const auto first = runProgram(Program, before), last = runProgram(Program, after);
+        EXPECT_EQ(last.exitCode, 0) << last.err;
+        EXPECT_EQ(last.out, first.out);
+        EXPECT_FALSE(last.out.empty());
+    }
+    const auto twoFiles = runProgram(Program, {file.path(), "--list", file.path()});
+    EXPECT_EQ(twoFiles.exitCode, 2);
+    EXPECT_NE(twoFiles.err.find("more than one file given"), std::string::npos) << twoFiles.err;
+}
+
 TEST(ImportCli, ExitStatusSaysWhatWentWrong) {
     const TemporaryFile silent("Silence:d=4,o=5,b=100:p", "silence.txt");
     const TemporaryFile text(" 1, 2, 3,|\n", "tune.txt");

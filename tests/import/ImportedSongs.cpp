@@ -13,7 +13,7 @@ ImportedSong imported(const std::string& content, std::optional<int> track, Repe
     const TemporaryFile file(content);
     auto result = importSongFile(file.path(), track, repeats);
     if (const ImportError* error = std::get_if<ImportError>(&result))
-        ADD_FAILURE() << "import failed: " << error->message;
+        ADD_FAILURE() << "import failed: " << englishSentence(*error);
     return std::get_if<ImportedSong>(&result) ? std::get<ImportedSong>(result) : ImportedSong{};
 }
 

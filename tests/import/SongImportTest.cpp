@@ -26,7 +26,7 @@ TEST(MidiImport, TwoTrackFileGivesTheMelodyTracksTopNotesInItsKeyAndFirstTempo) 
     EXPECT_EQ(song.key, 7);
     EXPECT_EQ(song.octave, 2);
     EXPECT_EQ(song.speed, 100);
-    EXPECT_TRUE(reports(song, "melody from track 2 (Melody)"));
+    EXPECT_TRUE(reports(song, "melody from track 2 'Melody'"));
     EXPECT_TRUE(reports(song, "chosen by default: the only track with pitched notes"));
     EXPECT_TRUE(reports(song, "key G major, from the key signature of track 1"));
     EXPECT_TRUE(reports(song, "notes dropped from chords: 2"));
@@ -59,13 +59,13 @@ TEST(MidiImport, FormatZeroTakesTheTunesChannelAndPercussionOnlyWhenChosen) {
 
     // C2 lies below the lowest register in G major: each of the twelve strokes is moved up.
     const ImportedSong drums = imported(kelvane::testing::twoTrackMidi(), 1);
-    EXPECT_TRUE(reports(drums, "melody from track 1 (Drums)"));
+    EXPECT_TRUE(reports(drums, "melody from track 1 'Drums'"));
     EXPECT_TRUE(reports(drums, "notes moved by an octave: 12"));
-    EXPECT_EQ(refused(kelvane::testing::twoTrackMidi(), 3).kind, ImportError::Kind::Unreadable);
+    EXPECT_EQ(refused(kelvane::testing::twoTrackMidi(), 3).kind(), ImportError::Kind::Unreadable);
 
     MidiBytes onlyDrums;
     onlyDrums.header(1, 1, 96).track().noteOn(0, 9, 36).noteOff(48, 9, 36).endTrack();
-    EXPECT_EQ(refused(onlyDrums.bytes()).kind, ImportError::Kind::NothingImportable);
+    EXPECT_EQ(refused(onlyDrums.bytes()).kind(), ImportError::Kind::NothingImportable);
 }
 
 TEST(MidiImport, SmpteTimeRunningStatusAndVelocityZeroOffs) {
@@ -157,18 +157,19 @@ TEST(RtttlImport, DefaultsAndRests) {
 
     const ImportedSong a440 = imported("A:d=4,o=4,b=100:a");
     EXPECT_EQ(heard(a440), (std::vector<Heard>{{0, A4}}));
-    EXPECT_EQ(refused("Silence:d=4,o=5,b=100:p,p").kind, ImportError::Kind::NothingImportable);
+    EXPECT_EQ(refused("Silence:d=4,o=5,b=100:p,p").kind(), ImportError::Kind::NothingImportable);
 }
 
 TEST(SongImport, TextThatIsNoSongIsLeftToBeOpenedAsText) {
     for (const std::string text : {" 1, 2, 3, 4,|\r\n", "", "<html><body>score</body></html>", "name: value"})
-        EXPECT_EQ(refused(text).kind, ImportError::Kind::NotASong) << text;
+        EXPECT_EQ(refused(text).kind(), ImportError::Kind::NotASong) << text;
 }
 
 struct Damage {
     const char* what;
     std::string content;
     const char* saying;
+    ImportReason reason;
 };
 
 std::string midiHeaderThen(std::initializer_list<int> bytes, int format = 1, int division = 96) {
@@ -216,54 +217,67 @@ std::string repeated(const std::string& piece, int times) {
 TEST(SongImport, DamagedFilesOfEachFormatAreRefusedWithTheReason) {
     const std::string mxl = kelvane::testing::tiedScoreMxl();
     const Damage damages[] = {
-        {"MIDI header cut short", std::string("MThd\0\0\0\6\0\1", 10), "cut short"},
+        {"MIDI header cut short", std::string("MThd\0\0\0\6\0\1", 10), "cut short",
+         ImportReason::MidiHeaderCutShort},
         {"MIDI chunk of absurd length", midiHeaderThen({'M', 'T', 'r', 'k', 0xFF, 0xFF, 0xFF, 0xF0, 0, 0x90}),
-         "claims 4294967280 bytes"},
+         "claims 4294967280 bytes", ImportReason::MidiChunkTooLong},
         {"MIDI event cut short", midiHeaderThen({'M', 'T', 'r', 'k', 0, 0, 0, 3, 0, 0x90, 60}),
-         "inside a channel"},
+         "inside a channel", ImportReason::MidiTrackEndsInChannelMessage},
         {"MIDI meta longer than its track",
-         midiHeaderThen({'M', 'T', 'r', 'k', 0, 0, 0, 5, 0, 0xFF, 1, 0x7F, 'a'}), "meta event"},
+         midiHeaderThen({'M', 'T', 'r', 'k', 0, 0, 0, 5, 0, 0xFF, 1, 0x7F, 'a'}), "meta event",
+         ImportReason::MidiTrackEndsInMetaEvent},
         {"MIDI data without a status", midiHeaderThen({'M', 'T', 'r', 'k', 0, 0, 0, 3, 0, 60, 64}),
-         "data byte"},
+         "data byte", ImportReason::MidiTrackDataWithoutStatus},
         {"MIDI delta time of five bytes",
-         midiHeaderThen({'M', 'T', 'r', 'k', 0, 0, 0, 5, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), "delta time"},
-        {"MIDI format 2", midiHeaderThen({}, 2), "format 2"},
-        {"MIDI without ticks a beat", midiHeaderThen({}, 1, 0), "ticks"},
+         midiHeaderThen({'M', 'T', 'r', 'k', 0, 0, 0, 5, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), "delta time",
+         ImportReason::MidiTrackEndsInDeltaTime},
+        {"MIDI format 2", midiHeaderThen({}, 2), "format 2", ImportReason::MidiFormatTwo},
+        {"MIDI without ticks a beat", midiHeaderThen({}, 1, 0), "ticks", ImportReason::MidiNoTicks},
         {"MIDI note after nine hours",
          midiHeaderThen(
              {'M', 'T', 'r', 'k', 0, 0, 0, 11, 0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 64, 0, 0x80, 60, 0}),
-         "lasts longer"},
-        {"XML nested deeply", "<score-partwise>" + repeated("<a>", 100000), "nests"},
-        {"XML of too many elements", "<score-partwise>" + repeated("<a/>", 600000), "more than"},
+         "lasts longer", ImportReason::SongTooLong},
+        {"XML nested deeply", "<score-partwise>" + repeated("<a>", 100000), "nests",
+         ImportReason::XmlTooDeep},
+        {"XML of too many elements", "<score-partwise>" + repeated("<a/>", 600000), "more than",
+         ImportReason::XmlTooManyNodes},
         {"XML of too many attributes", "<score-partwise><a " + repeated("b=\"\" ", 1100000) + "/>",
-         "attributes"},
-        {"XML not well-formed", "<score-partwise><part-list></score-partwise>", "not well-formed"},
+         "attributes", ImportReason::XmlTooManyNodes},
+        {"XML not well-formed", "<score-partwise><part-list></score-partwise>", "not well-formed",
+         ImportReason::XmlNotWellFormed},
         {"MusicXML pitch out of range",
          xmlWith("<note><pitch><step>C</step><octave>9999</octave></pitch><duration>1</duration></note>"),
-         "pitch"},
+         "pitch", ImportReason::ScoreBadPitch},
         {"MusicXML duration not a number",
          xmlWith("<note><pitch><step>C</step><octave>4</octave></pitch><duration>nan</duration></note>"),
-         "duration"},
+         "duration", ImportReason::ScoreDurationNotANumber},
         {"MusicXML duration of years",
          xmlWith("<note><pitch><step>C</step><octave>4</octave></pitch><duration>1e9</duration></note>"),
-         "longest"},
-        {"MusicXML timewise", "<score-timewise><part-list/></score-timewise>", "export the score partwise"},
-        {"mxl zip bomb", deflatedZeros(std::size_t{40} << 20), "unpacks to"},
+         "longest", ImportReason::ScoreTooLong},
+        {"MusicXML timewise", "<score-timewise><part-list/></score-timewise>", "export the score partwise",
+         ImportReason::ScoreTimewise},
+        {"mxl zip bomb", deflatedZeros(std::size_t{40} << 20), "unpacks to", ImportReason::ZipEntryTooLarge},
         {"mxl whose directory understates its score", understatedZeros(std::size_t{40} << 20, 1000),
-         "more bytes than its directory says"},
-        {"mxl of too many entries", manyEntries(1001), "more than 1000 entries"},
-        {"mxl cut in half", mxl.substr(0, mxl.size() / 2), "not a readable zip"},
-        {"zip without a score", kelvane::testing::zipOf({{"readme.txt", "hello"}}), "no MusicXML score"},
-        {"RTTTL unknown note", "Bad:d=4,o=5,b=100:c,zz,e", "is not a ringtone note"},
-        {"RTTTL duration of three", "Bad:d=3,o=5,b=100:c", "out of range"},
-        {"RTTTL of endless rests", "Long:d=1,o=5,b=100:" + repeated("p,", 20000), "lasts longer"},
+         "more bytes than its directory says", ImportReason::ZipEntryLargerThanClaimed},
+        {"mxl of too many entries", manyEntries(1001), "more than 1000 entries",
+         ImportReason::ZipTooManyEntries},
+        {"mxl cut in half", mxl.substr(0, mxl.size() / 2), "not a readable zip", ImportReason::ZipUnreadable},
+        {"zip without a score", kelvane::testing::zipOf({{"readme.txt", "hello"}}), "no MusicXML score",
+         ImportReason::ZipHasNoScore},
+        {"RTTTL unknown note", "Bad:d=4,o=5,b=100:c,zz,e", "is not a ringtone note",
+         ImportReason::RingtoneBadNote},
+        {"RTTTL duration of three", "Bad:d=3,o=5,b=100:c", "out of range",
+         ImportReason::RingtoneSettingOutOfRange},
+        {"RTTTL of endless rests", "Long:d=1,o=5,b=100:" + repeated("p,", 20000), "lasts longer",
+         ImportReason::RingtoneTooLong},
     };
     for (const Damage& damage : damages) {
         const ImportError error = refused(damage.content);
-        EXPECT_EQ(error.kind, ImportError::Kind::Unreadable) << damage.what;
-        EXPECT_NE(error.message.find(damage.saying), std::string::npos)
-            << damage.what << ": " << error.message;
-        EXPECT_EQ(error.message.back(), '.') << damage.what;
+        EXPECT_EQ(error.kind(), ImportError::Kind::Unreadable) << damage.what;
+        EXPECT_EQ(error.reason, damage.reason) << damage.what;
+        const std::string message = englishSentence(error);
+        EXPECT_NE(message.find(damage.saying), std::string::npos) << damage.what << ": " << message;
+        EXPECT_EQ(message.back(), '.') << damage.what;
     }
 }
 

@@ -9,7 +9,7 @@
 namespace kelvane {
 
 struct ImportReport {
-    std::string source;        // where the melody came from, e.g. "track 2 (Melody)"
+    std::string source;        // where the melody came from, e.g. "track 2 'Melody'"
     std::string defaultReason; // why that is the default, when no track was chosen; else empty
     int key = 0;               // tonic of the major key written in, semitones above C
     KeyOrigin keyOrigin = KeyOrigin::Estimated;

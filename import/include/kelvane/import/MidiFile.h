@@ -20,7 +20,7 @@ struct MidiNoteEvent {
 };
 
 struct MidiTrack {
-    std::string name;
+    std::string name; // its first name, shortened for showing
     std::vector<MidiNoteEvent> notes;
     MidiTicks endTick = 0; // of its last event
     int lyrics = 0;        // lyric events: words sung to its notes
@@ -46,9 +46,9 @@ struct MidiKeySignature {
 struct MidiFile {
     static constexpr std::uint8_t PercussionChannel = 9;
     static constexpr std::size_t MaxTracks = 1024;
-    static constexpr std::size_t MaxNoteEvents = std::size_t{1} << 22;
+    // A million notes, far more than any song has; a file at the limit imports in well under a second.
+    static constexpr std::size_t MaxNoteEvents = std::size_t{1} << 21;
     static constexpr std::size_t MaxMetaEvents = std::size_t{1} << 16;
-    static constexpr std::size_t MaxNameBytes = 64;
 
     int format = 1;
     std::uint16_t division = 480; // ticks a quarter note, or SMPTE frames and ticks a frame (top bit set)

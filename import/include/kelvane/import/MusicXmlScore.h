@@ -22,7 +22,7 @@ namespace kelvane {
 
 class MusicXmlScore {
 public:
-    // Whether the text's root element, near its start, is a MusicXML score.
+    // Whether the text's root element is a MusicXML score's, however far into the text it starts.
     static bool looksLikeMusicXml(std::string_view text);
     static ParseResult<MusicXmlScore> parse(std::string xml);
 

@@ -19,6 +19,12 @@ namespace kelvane {
 
 inline constexpr std::size_t MaxSongFileBytes = std::size_t{32} << 20;
 
+// What becomes of a path that names no regular file: a pipe, a named pipe (FIFO), a terminal, a device.
+enum class SpecialFiles {
+    Refuse, // at once, before anything is read: a named pipe without a writer cannot keep a window waiting
+    Read,   // as a command-line tool reads them, waiting for a writer that has not come yet
+};
+
 struct ImportedSong {
     std::string notation; // exactly what kelvane-import prints on standard output (LF line ends)
     int key = 0;          // the Play settings line: key 0..11
@@ -35,10 +41,12 @@ std::variant<ImportedSong, ImportError> importSongBytes(std::string_view bytes,
 // The same for the content of the file.
 std::variant<ImportedSong, ImportError> importSongFile(const std::string& path,
                                                        std::optional<int> track = std::nullopt,
-                                                       RepeatReading repeats = RepeatReading::Played);
+                                                       RepeatReading repeats = RepeatReading::Played,
+                                                       SpecialFiles special = SpecialFiles::Refuse);
 
 // The tracks (MIDI format 1), channels (format 0) or parts (MusicXML) that track numbers choose from.
 std::variant<std::vector<SongPart>, ImportError> listSongBytes(std::string_view bytes);
-std::variant<std::vector<SongPart>, ImportError> listSongFile(const std::string& path);
+std::variant<std::vector<SongPart>, ImportError> listSongFile(const std::string& path,
+                                                              SpecialFiles special = SpecialFiles::Refuse);
 
 } // namespace kelvane

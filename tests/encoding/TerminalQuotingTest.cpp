@@ -1,8 +1,8 @@
-#include "TerminalQuoting.h"
+#include "kelvane/encoding/TerminalQuoting.h"
 
 #include <gtest/gtest.h>
 
-namespace kelvane::cli {
+namespace kelvane {
 namespace {
 
 // Each expected text is what a POSIX shell with $'...' reads back as the original bytes.
@@ -35,4 +35,4 @@ TEST(TerminalQuoting, QuotesOnlyWhenNeededAtTheStartOfALine) {
 }
 
 } // namespace
-} // namespace kelvane::cli
+} // namespace kelvane

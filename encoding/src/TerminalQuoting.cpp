@@ -1,9 +1,9 @@
-#include "TerminalQuoting.h"
+#include "kelvane/encoding/TerminalQuoting.h"
 
 #include <cstdint>
 #include <cstdio>
 
-namespace kelvane::cli {
+namespace kelvane {
 namespace {
 
 // The length of the printable UTF-8 character at the start of text, or 0 when the first byte is not
@@ -112,4 +112,4 @@ std::string terminalQuotedIfNeeded(std::string_view text) {
     return needsNoQuotes(text) ? std::string(text) : terminalQuoted(text);
 }
 
-} // namespace kelvane::cli
+} // namespace kelvane

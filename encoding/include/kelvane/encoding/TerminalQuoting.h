@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace kelvane::cli {
+namespace kelvane {
 
 // The text in single quotes, with control characters, invalid UTF-8 and single quotes written as
 // shell escapes ('a'$'\n''b'), so that printing it cannot upset the terminal and it pastes back
@@ -15,4 +15,4 @@ std::string terminalQuoted(std::string_view text);
 // "%+,-./:=@_", otherwise terminalQuoted(text); for names that begin a line, such as "file:line:column:".
 std::string terminalQuotedIfNeeded(std::string_view text);
 
-} // namespace kelvane::cli
+} // namespace kelvane

@@ -1,0 +1,69 @@
+#include "NamedPipe.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+
+namespace kelvane::testing {
+namespace {
+
+// Far longer than anything that does not block takes.
+constexpr auto Patience = std::chrono::seconds(10);
+
+} // namespace
+
+NamedPipe::NamedPipe(std::optional<std::string> content) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-pipe-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    folder_ = pattern;
+    path_ = folder_ + "/pipe";
+    if (mkfifo(path_.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make a named pipe");
+    if (content)
+        other_ = std::thread([this, text = *content] { write(text); });
+    else
+        other_ = std::thread([this] { releaseReaders(); });
+}
+
+NamedPipe::~NamedPipe() {
+    done_ = true;
+    // A writer still waiting for a reader is let go by one that reads nothing.
+    const int reader = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    other_.join();
+    if (reader >= 0)
+        close(reader);
+    std::filesystem::remove_all(folder_);
+}
+
+void NamedPipe::write(const std::string& content) {
+    const int fd = open(path_.c_str(), O_WRONLY);
+    if (fd < 0)
+        return;
+    for (std::size_t done = 0; done < content.size() && !done_;) {
+        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
+        if (written <= 0)
+            break;
+        done += static_cast<std::size_t>(written);
+    }
+    close(fd);
+}
+
+void NamedPipe::releaseReaders() {
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (!done_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (std::chrono::steady_clock::now() < deadline)
+            continue;
+        // Succeeds only while a reader waits in its open, which then returns and reads the end at once.
+        const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            close(fd);
+    }
+}
+
+} // namespace kelvane::testing
