@@ -4,6 +4,8 @@
 
 #include "SongImporter.h"
 
+#include "kelvane/import/ImportError.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,8 @@ namespace ImportMessages {
 QString imported(const QString& songName, const ImportedTune& tune);
 // The report of an import, a line each.
 QStringList reportLines(const kelvane::ImportReport& report);
+// Why the library refuses a song file, as one sentence.
+QString refusalReason(const kelvane::ImportError& error);
 // Why the song cannot be imported.
 QString refused(const QString& songName, const ImportFailure& failure);
 

@@ -1,5 +1,7 @@
 #include "LibrarySongImporter.h"
 
+#include "ImportMessages.h"
+
 #include "kelvane/import/SongImport.h"
 
 #include <QFile>
@@ -16,7 +18,7 @@ ImportFailure toFailure(const kelvane::ImportError& error) {
                                      : error.kind() == Kind::NothingImportable
                                          ? ImportFailure::Kind::NothingImportable
                                          : ImportFailure::Kind::Unreadable;
-    return {kind, QString::fromStdString(kelvane::englishSentence(error))};
+    return {kind, ImportMessages::refusalReason(error)};
 }
 
 std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
