@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 QString DialogFolders::examplesFolder() {
     const QString candidates[] = {
@@ -16,12 +17,19 @@ QString DialogFolders::examplesFolder() {
     return {};
 }
 
+QString DialogFolders::documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 QString DialogFolders::openFolder() const { return lastFolder_.isEmpty() ? examplesFolder() : lastFolder_; }
 
-QString DialogFolders::savePath(const QString& fileName) const {
-    // The examples are no place for the user's own tunes.
-    const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
-    return QDir(folder).filePath(fileName);
+QString DialogFolders::savePath(const QString& offered) const {
+    const QFileInfo file(lastFolder_.isEmpty() ? QDir(documentsFolder()).filePath(offered)
+                                               : QDir(lastFolder_).filePath(offered));
+    if (QFileInfo(file.absolutePath()).isWritable())
+        return file.absoluteFilePath();
+    return QDir(documentsFolder()).filePath(file.fileName());
 }
 
 void DialogFolders::remember(const QString& pickedFile) {

@@ -1,11 +1,16 @@
 #include "PreviewSettingsMenu.h"
 
+#include "Desktop.h"
+
 #include <QFormLayout>
 #include <QWidgetAction>
 
 using kelvane::preview::PlayOptions;
 
 namespace {
+
+// Tempos that tunes are commonly played at, in quarter notes a minute.
+constexpr int CommonSpeeds[] = {60, 80, 90, 100, 120, 144, 160, 200, 240};
 
 QSpinBox* settingBox(int minimum, int maximum, QWidget* parent) {
     auto* box = new QSpinBox(parent);
@@ -28,10 +33,40 @@ PreviewSettingsMenu::PreviewSettingsMenu(QWidget* parent) : QMenu(parent) {
     auto* action = new QWidgetAction(this);
     action->setDefaultWidget(form);
     addAction(action);
+    createSpeedChoices();
 
     setOptions(PlayOptions{});
     for (QSpinBox* box : {KeyBox, OctaveBox, SpeedBox})
         connect(box, &QSpinBox::valueChanged, this, [this] { emit optionsChanged(options()); });
+}
+
+void PreviewSettingsMenu::createSpeedChoices() {
+    SpeedChoices = addMenu(QStringLiteral("常用速度"));
+    commonSpeeds_ = new QActionGroup(this);
+    // A speed between the common ones ticks none of them.
+    commonSpeeds_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const int speed : CommonSpeeds) {
+        QAction* choice = SpeedChoices->addAction(QString::number(speed));
+        choice->setCheckable(true);
+        choice->setData(speed);
+        commonSpeeds_->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, speed] { SpeedBox->setValue(speed); });
+    }
+    SpeedChoices->addSeparator();
+    SpeedChoices->addAction(QStringLiteral("其他…"), this, &PreviewSettingsMenu::askForSpeed);
+    connect(SpeedBox, &QSpinBox::valueChanged, this, [this](int speed) {
+        for (QAction* choice : commonSpeeds_->actions())
+            choice->setChecked(choice->data().toInt() == speed);
+    });
+}
+
+void PreviewSettingsMenu::askForSpeed() {
+    const std::optional<int> speed =
+        toolkit::AskNumber(QStringLiteral("试听速度"),
+                           QStringLiteral("速度 S（每分钟四分音符数，1–%1）：").arg(PlayOptions::MaxSpeed),
+                           SpeedBox->value(), 1, PlayOptions::MaxSpeed);
+    if (speed)
+        SpeedBox->setValue(*speed);
 }
 
 PlayOptions PreviewSettingsMenu::options() const {

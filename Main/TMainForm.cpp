@@ -3,7 +3,6 @@
 #include "PaletteGlyph.h"
 #include "PaletteKeys.h"
 #include "TAboutForm.h"
-#include "TuneFile.h"
 
 #include "Desktop.h"
 #include "Fonts.h"
@@ -13,9 +12,8 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QDir>
+#include <QCloseEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 
 TMainForm* MainForm = nullptr;
 
@@ -26,20 +24,9 @@ constexpr QPoint WindowPosition{16, 30};
 constexpr int ToolPanelWidth = 184;
 constexpr int EditorHeight = 225;
 constexpr int SplitterHeight = 25;
-
-const QString TuneFilter = QStringLiteral("乐谱文本 (*.txt);;所有文件 (*)");
-const QString SongFilter =
-    QStringLiteral("乐曲 (*.mid *.midi *.musicxml *.xml *.mxl *.rtttl *.txt);;所有文件 (*)");
-const QString DefaultTuneFileName = QStringLiteral("乐谱.txt");
-
-// What an import brought in, and the Play call that sounds it as the song goes.
-QString importReport(const QString& path, const ImportedTune& tune) {
-    QString report = QStringLiteral("已导入“%1”。\n固件中请这样播放：%2\n（试听已按此设置。）")
-                         .arg(QFileInfo(path).fileName(), PreviewSettingsMenu::playCall(tune.play));
-    if (!tune.report.isEmpty())
-        report += QStringLiteral("\n\n") + tune.report.join(u'\n');
-    return report;
-}
+// Below the lowest button of the tool panel when the window is made as low as it goes.
+constexpr int ToolPanelBottomMargin = 8;
+const QString ProgramTitle = QStringLiteral("Kelvane ！");
 
 // Why the editor's text cannot be converted: a tune past the player's notes is told apart from a
 // typo, so the user does not hunt for one that is not there, and learns how much to cut.
@@ -56,7 +43,7 @@ QString refusalMessage(kelvane::NotationText notation) {
 
 TMainForm::TMainForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("MainForm");
-    setWindowTitle(QStringLiteral("Kelvane ！"));
+    setWindowTitle(ProgramTitle);
     setWindowIcon(QIcon(QStringLiteral(":/kelvane/kelvane.xpm")));
     setFont(toolkit::captionFont(12));
     resize(ClientSize);
@@ -65,8 +52,9 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowSta
     createTextPanes();
     createToolPanel();
     createFileActions();
-    createPreviewSettings();
     createFirmwareAction();
+    createCommandActions();
+    createPreviewSettings();
     createEditingAids();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -138,25 +126,64 @@ void TMainForm::createToolPanel() {
     PreviewButton->setGeometry(118, 364, 57, 25);
     connect(PreviewButton, &QPushButton::clicked, this, &TMainForm::PreviewButtonClick);
     Preview = new TunePreview(this);
-    connect(Preview, &TunePreview::stopped, this, [this] { PreviewButton->setText(QStringLiteral("试听")); });
+    connect(Preview, &TunePreview::stopped, this, [this] {
+        PreviewButton->setText(QStringLiteral("试听"));
+        PreviewAction->setText(QStringLiteral("试听"));
+    });
     connect(qApp, &QCoreApplication::aboutToQuit, Preview, &TunePreview::stop);
+
+    // However low the window is made, every button of the panel stays in view.
+    Panel1->setMinimumHeight(client->childrenRect().bottom() + 1 + ToolPanelBottomMargin +
+                             2 * Panel1->frameWidth());
 }
 
 void TMainForm::createFileActions() {
-    OpenAction = new QAction(QStringLiteral("打开…"), this);
-    OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(OpenAction, &QAction::triggered, this, &TMainForm::OpenActionTriggered);
-    SaveAction = new QAction(QStringLiteral("保存…"), this);
-    SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(SaveAction, &QAction::triggered, this, &TMainForm::SaveActionTriggered);
-    ImportAction = new QAction(QStringLiteral("导入乐曲…"), this);
+    Files = new FileCommands(Memo, this);
+    connect(Files->document(), &TuneDocument::titleChanged, this, &TMainForm::showTitle);
+    connect(Files, &FileCommands::songImported, this,
+            [this](const kelvane::preview::PlayOptions& play) { PreviewSettings->setOptions(play); });
+    OpenAction = addCommand(QStringLiteral("打开…"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(OpenAction, &QAction::triggered, Files, &FileCommands::open);
+    SaveAction = addCommand(QStringLiteral("保存"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(SaveAction, &QAction::triggered, Files, &FileCommands::save);
+    SaveAsAction = addCommand(QStringLiteral("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(SaveAsAction, &QAction::triggered, Files, &FileCommands::saveAs);
+    ImportAction = addCommand(QStringLiteral("导入乐曲…"), QKeySequence(Qt::CTRL | Qt::Key_I));
     ImportAction->setEnabled(false);
-    connect(ImportAction, &QAction::triggered, this, &TMainForm::ImportActionTriggered);
+    connect(ImportAction, &QAction::triggered, Files, &FileCommands::importSong);
 
-    addActions({OpenAction, SaveAction, ImportAction});
-    Memo->addContextActions({OpenAction, SaveAction, ImportAction});
+    Memo->addContextActions(
+        {OpenAction, Files->recentFiles()->menu()->menuAction(), SaveAction, SaveAsAction, ImportAction});
     setAcceptDrops(true);
     connect(Memo, &toolkit::TMemo::filesDropped, this, &TMainForm::openWhenDragEnds);
+    connect(MemoEncode, &toolkit::TMemo::filesDropped, this, &TMainForm::openWhenDragEnds);
+}
+
+void TMainForm::createCommandActions() {
+    ConvertAction = addCommand(QStringLiteral("开始转换"), QKeySequence(Qt::Key_F5));
+    connect(ConvertAction, &QAction::triggered, this, &TMainForm::OKButtonClick);
+    PreviewAction = addCommand(QStringLiteral("试听"), QKeySequence(Qt::Key_F6));
+    connect(PreviewAction, &QAction::triggered, this, &TMainForm::PreviewButtonClick);
+    AboutAction = addCommand(QStringLiteral("关于"), QKeySequence(Qt::Key_F1));
+    connect(AboutAction, &QAction::triggered, this, &TMainForm::AboutButtonClick);
+    QuitAction = addCommand(QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(QuitAction, &QAction::triggered, this, &QWidget::close);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    Memo->addContextActions({separator, ConvertAction, PreviewAction, AboutAction, QuitAction});
+
+    StayOnTopAction = new QAction(QStringLiteral("窗口置顶"), this);
+    StayOnTopAction->setCheckable(true);
+    StayOnTopAction->setChecked(true);
+    connect(StayOnTopAction, &QAction::toggled, this, &TMainForm::StayOnTopActionToggled);
+}
+
+// An action of the window: its shortcut works wherever the focus is in the window.
+QAction* TMainForm::addCommand(const QString& text, const QKeySequence& shortcut) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(shortcut);
+    addAction(action);
+    return action;
 }
 
 void TMainForm::createPreviewSettings() {
@@ -167,6 +194,8 @@ void TMainForm::createPreviewSettings() {
             [this](QPoint at) { PreviewSettings->popup(PreviewButton->mapToGlobal(at)); });
     connect(PreviewSettings, &PreviewSettingsMenu::optionsChanged, this, &TMainForm::PreviewSettingsChanged);
     PreviewSettingsChanged(PreviewSettings->options());
+    PreviewSettings->addSeparator();
+    PreviewSettings->addAction(StayOnTopAction);
 }
 
 void TMainForm::createFirmwareAction() {
@@ -196,8 +225,8 @@ void TMainForm::createEditingAids() {
 }
 
 void TMainForm::setSongImporter(SongImporter importer) {
-    songImporter_ = std::move(importer);
-    ImportAction->setEnabled(bool(songImporter_));
+    Files->setSongImporter(std::move(importer));
+    ImportAction->setEnabled(Files->canImport());
 }
 
 void TMainForm::createPalette(QWidget* panel) {
@@ -274,6 +303,7 @@ void TMainForm::PreviewButtonClick() {
         return;
     }
     PreviewButton->setText(QStringLiteral("停止"));
+    PreviewAction->setText(QStringLiteral("停止试听"));
 }
 
 void TMainForm::PreviewSettingsChanged(const kelvane::preview::PlayOptions& options) {
@@ -286,46 +316,26 @@ void TMainForm::PreviewSettingsChanged(const kelvane::preview::PlayOptions& opti
             .arg(PreviewSettingsMenu::playCall(options)));
 }
 
-void TMainForm::OpenActionTriggered() {
-    const QString path =
-        toolkit::OpenFileName(this, QStringLiteral("打开乐谱"), folders_.openFolder(), TuneFilter);
-    if (!path.isEmpty())
-        openTuneFile(path);
+void TMainForm::StayOnTopActionToggled(bool onTop) {
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    // A new flag hides a window that is shown.
+    if (shown)
+        show();
 }
 
-void TMainForm::SaveActionTriggered() {
-    const QString offered =
-        tuneFileName_.isEmpty() ? DefaultTuneFileName : QFileInfo(tuneFileName_).fileName();
-    const QString path =
-        toolkit::SaveFileName(this, QStringLiteral("保存乐谱"), folders_.savePath(offered), TuneFilter);
-    if (path.isEmpty())
-        return;
-    folders_.remember(path);
-    const QString text = Memo->Text();
-    const auto written = TuneFile::write(path, text);
-    if (const auto* error = std::get_if<TuneFile::Error>(&written))
-        return toolkit::ShowMessage(error->message);
-    keptText_ = text;
-    tuneFileName_ = path;
-}
+void TMainForm::openFile(const QString& path) { Files->openFile(path); }
 
-void TMainForm::ImportActionTriggered() {
-    const QString path =
-        toolkit::OpenFileName(this, QStringLiteral("导入乐曲"), folders_.openFolder(), SongFilter);
-    if (!path.isEmpty())
-        importSongFile(path, false);
+void TMainForm::showTitle() { setWindowTitle(Files->document()->windowTitle(ProgramTitle)); }
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!Files->mayClose())
+        event->ignore();
 }
 
 void TMainForm::FirmwareActionTriggered() {
     if (const std::optional<kelvane::NoteCodeBuffer> tune = encodeEditorText())
-        Firmware->ShowModal(*tune, PreviewSettings->options(), tuneFileName_);
-}
-
-void TMainForm::openFile(const QString& path) {
-    if (songImporter_)
-        importSongFile(path, true);
-    else
-        openTuneFile(path);
+        Firmware->ShowModal(*tune, PreviewSettings->options(), Files->document()->offeredPath());
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -344,52 +354,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
 void TMainForm::openWhenDragEnds(const QStringList& files) {
     // Boxes it may show wait until the drag has ended.
     QMetaObject::invokeMethod(
-        this, [this, path = files.first()] { openFile(path); }, Qt::QueuedConnection);
-}
-
-void TMainForm::openTuneFile(const QString& path) {
-    folders_.remember(path);
-    const auto read = TuneFile::read(path);
-    if (const auto* error = std::get_if<TuneFile::Error>(&read))
-        return toolkit::ShowMessage(error->message);
-    if (mayReplaceEditorText())
-        replaceEditorText(std::get<QString>(read), path);
-}
-
-// textIfNoSong: a file that is no song at all is opened as a tune's text instead.
-void TMainForm::importSongFile(const QString& path, bool textIfNoSong) {
-    folders_.remember(path);
-    const auto imported = songImporter_(path);
-    if (const auto* failure = std::get_if<ImportFailure>(&imported)) {
-        if (textIfNoSong && failure->kind == ImportFailure::Kind::NotASong)
-            return openTuneFile(path);
-        return toolkit::ShowMessage(
-            QStringLiteral("无法导入“%1”：%2").arg(QFileInfo(path).fileName(), failure->message));
-    }
-    const ImportedTune& tune = std::get<ImportedTune>(imported);
-    if (!mayReplaceEditorText())
-        return;
-    const QFileInfo song(path);
-    replaceEditorText(tune.notation, song.dir().filePath(song.completeBaseName() + QStringLiteral(".txt")));
-    PreviewSettings->setOptions(tune.play);
-    toolkit::ShowMessage(importReport(path, tune));
-}
-
-bool TMainForm::mayReplaceEditorText() {
-    if (Memo->Text() == keptText_)
-        return true;
-    return toolkit::AskQuestion(
-        QStringLiteral("编辑器中的乐谱已修改，尚未保存。要放弃这些修改，换成新的内容吗？"),
-        QStringLiteral("放弃修改"));
-}
-
-// pickedFile: the file the text came from, offered again when saving.
-void TMainForm::replaceEditorText(const QString& text, const QString& pickedFile) {
-    Memo->SetText(text);
-    // A tune that comes from a file is read from its beginning; the caret stays at the end for the palette.
-    Memo->LineScroll(-static_cast<int>(text.size()), -Memo->LineCount());
-    keptText_ = Memo->Text();
-    tuneFileName_ = pickedFile;
+        this, [this, path = files.first()] { Files->openFile(path); }, Qt::QueuedConnection);
 }
 
 void TMainForm::MemoChange() {

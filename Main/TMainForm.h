@@ -9,10 +9,11 @@
 // user puts it and the palette types at the caret. While the user types, the editor's faults are
 // underlined and the convert button's tooltip tells the tune's size.
 // Tunes come from and go to text files, or are imported from songs of other formats, through the
-// editor's right-click menu, the window's shortcuts or a drop on the window.
+// editor's right-click menu, the window's shortcuts or a drop on the window (FileCommands); the title
+// names the tune's file.
 #pragma once
 
-#include "DialogFolders.h"
+#include "FileCommands.h"
 #include "FirmwareDialog.h"
 #include "NotationMarker.h"
 #include "PreviewSettingsMenu.h"
@@ -67,10 +68,18 @@ public:
     TunePreview* Preview;
     // The preview's key, octave shift and speed, on the 试听 button's right-click menu.
     PreviewSettingsMenu* PreviewSettings;
-    // The editor's file commands, on its right-click menu and as the window's shortcuts.
+    FileCommands* Files;
+    // The window's commands, on the editor's right-click menu with their shortcuts.
     QAction* OpenAction;
     QAction* SaveAction;
+    QAction* SaveAsAction;
     QAction* ImportAction;
+    QAction* ConvertAction;
+    QAction* PreviewAction;
+    QAction* AboutAction;
+    QAction* QuitAction;
+    // On the 试听 button's right-click menu; ticked at start, as the window is designed.
+    QAction* StayOnTopAction;
     // The editor's tune as a flashable image for a board, on its right-click menu.
     QAction* FirmwareAction;
     FirmwareDialog* Firmware;
@@ -86,11 +95,9 @@ public:
     void PreviewButtonClick();
     void AboutButtonClick();
     void MemoChange();
-    void OpenActionTriggered();
-    void SaveActionTriggered();
-    void ImportActionTriggered();
     void FirmwareActionTriggered();
     void PreviewSettingsChanged(const kelvane::preview::PlayOptions& options);
+    void StayOnTopActionToggled(bool onTop);
     // A file dropped on the window or handed over at start: imported when it is a song, else
     // opened as a tune's text.
     void openFile(const QString& path);
@@ -99,12 +106,16 @@ public:
 #undef KELVANE_DECLARE_CLICK
 
 protected:
+    // Changes to a tune from a file are not lost without a question.
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void createTextPanes();
     void createFileActions();
+    void createCommandActions();
+    QAction* addCommand(const QString& text, const QKeySequence& shortcut);
     void createPreviewSettings();
     void createFirmwareAction();
     void createEditingAids();
@@ -114,19 +125,10 @@ private:
     std::optional<kelvane::NoteCodeBuffer> encodeEditorText();
     // What every palette button does with its own text.
     void typeIntoEditor(int buttonNumber);
-    void openTuneFile(const QString& path);
-    void importSongFile(const QString& path, bool textIfNoSong);
     void openWhenDragEnds(const QStringList& files);
-    // Whether the editor's text may go: unchanged since the last open or save, or the user agrees.
-    bool mayReplaceEditorText();
-    void replaceEditorText(const QString& text, const QString& pickedFile);
+    void showTitle();
 
     QString PaletteText;
-    SongImporter songImporter_;
-    DialogFolders folders_;
-    // The editor's text as last opened, imported or saved, and that file's name.
-    QString keptText_;
-    QString tuneFileName_;
 };
 
 extern TMainForm* MainForm;

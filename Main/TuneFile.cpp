@@ -1,6 +1,7 @@
 #include "TuneFile.h"
 
 #include "LineEnds.h"
+#include "SystemError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,20 @@
 namespace {
 
 QString displayName(const QString& path) { return QFileInfo(path).fileName(); }
+
+// Runs one step of reading or writing a file. On failure, failure is the system's reason for it, or 0
+// when Qt refused without asking the system.
+template <typename Step> bool attempt(Step step, int& failure) {
+    errno = 0;
+    if (step())
+        return true;
+    failure = errno;
+    return false;
+}
+
+QString reason(int failure, const QFileDevice& file) {
+    return failure ? toolkit::systemErrorText(failure) : file.errorString();
+}
 
 // A write may take only part of the bytes; the next one then says why it stopped.
 bool writeAll(QSaveFile& file, const QByteArray& bytes) {
@@ -33,13 +48,15 @@ bool writeAll(QSaveFile& file, const QByteArray& bytes) {
 // Opened without waiting and kept only when it is a regular file: a named pipe without a writer, or a
 // terminal, would hold the window before it could even paint.
 std::variant<QString, TuneFile::Error> TuneFile::read(const QString& path) {
+    const QString cannotOpen = QStringLiteral("无法打开文件“%1”：%2");
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return Error{QStringLiteral("无法打开文件“%1”：%2").arg(displayName(path), qt_error_string(errno))};
+        return Error{cannotOpen.arg(displayName(path), toolkit::systemErrorText(errno))};
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    int failure = 0;
+    if (!attempt([&] { return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle); }, failure)) {
         ::close(fd);
-        return Error{QStringLiteral("无法打开文件“%1”：%2").arg(displayName(path), file.errorString())};
+        return Error{cannotOpen.arg(displayName(path), reason(failure, file))};
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
@@ -47,11 +64,16 @@ std::variant<QString, TuneFile::Error> TuneFile::read(const QString& path) {
                          .arg(displayName(path))};
     // Reads of a regular file may wait for the disk.
     if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        return Error{QStringLiteral("无法读取文件“%1”：%2").arg(displayName(path), qt_error_string(errno))};
+        return Error{QStringLiteral("无法读取文件“%1”：%2").arg(displayName(path), toolkit::systemErrorText(errno))};
     // Read one byte past the limit, so that a file growing meanwhile is caught as well.
-    const QByteArray bytes = file.read(MaxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return Error{QStringLiteral("无法读取文件“%1”：%2").arg(displayName(path), file.errorString())};
+    QByteArray bytes;
+    if (!attempt(
+            [&] {
+                bytes = file.read(MaxBytes + 1);
+                return file.error() == QFileDevice::NoError;
+            },
+            failure))
+        return Error{QStringLiteral("无法读取文件“%1”：%2").arg(displayName(path), reason(failure, file))};
     if (bytes.size() > MaxBytes)
         return Error{QStringLiteral("文件“%1”太大（超过 %2 MB），不是乐谱文本。")
                          .arg(displayName(path))
@@ -66,14 +88,20 @@ std::variant<QString, TuneFile::Error> TuneFile::read(const QString& path) {
 }
 
 std::variant<std::monostate, TuneFile::Error> TuneFile::write(const QString& path, const QString& text) {
+    const QString cannotSave = QStringLiteral("无法保存文件“%1”：%2");
+    if (QFileInfo(path).isDir())
+        return Error{cannotSave.arg(displayName(path), toolkit::systemErrorText(EISDIR))};
     const QByteArray bytes = toolkit::withCrLf(text).toUtf8();
     QSaveFile file(path);
     // Never falls back to writing over the file in place.
     file.setDirectWriteFallback(false);
+    int failure = 0;
     // Unbuffered, so that every write reports what reached the file: commit() does not notice a
     // buffer flushed only in part, as on a full disk.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) && file.commit())
+    if (attempt([&] { return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }, failure) &&
+        attempt([&] { return writeAll(file, bytes); }, failure) &&
+        attempt([&] { return file.commit(); }, failure))
         return std::monostate{};
     // Without a commit the temporary file is removed and the old file stays untouched.
-    return Error{QStringLiteral("无法保存文件“%1”：%2").arg(displayName(path), file.errorString())};
+    return Error{cannotSave.arg(displayName(path), reason(failure, file))};
 }

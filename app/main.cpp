@@ -4,6 +4,9 @@
 #include "TAboutForm.h"
 #include "TApplication.h"
 #include "TMainForm.h"
+#include "WindowSettings.h"
+
+#include "QtLanguage.h"
 
 #include <QTimer>
 
@@ -13,9 +16,11 @@ int main(int argc, char** argv) {
         return commandLine.exitCode();
     toolkit::TApplication Application(argc, argv);
     toolkit::TApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
+    toolkit::useLanguageOf(QLocale(QLocale::Chinese, QLocale::China));
     return Application.runGuarded([&] {
         Application.CreateForm(MainForm);
         MainForm->setSongImporter(librarySongImporter());
+        new WindowSettings(MainForm);
         Application.CreateForm(AboutForm);
         // The desktop hands over the file the user opened with Kelvane (Exec=kelvane %f).
         if (const QString& file = commandLine.file(); !file.isEmpty())

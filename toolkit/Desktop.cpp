@@ -1,8 +1,11 @@
 #include "Desktop.h"
 
+#include "TApplication.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -14,15 +17,22 @@ DesktopStandIn* standIn = nullptr;
 
 QString applicationTitle() { return QGuiApplication::applicationDisplayName(); }
 
-// A box in front of the active window, which may stay on top, speaking in that window's font: a
-// window's font does not pass to the windows it opens by itself.
+// The window a box belongs to: the one the user works in, else the program's main window (a file
+// dropped from another program, or named on the command line, is opened while no window is active).
+QWidget* windowInFront() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    const auto* application = qobject_cast<TApplication*>(qApp);
+    return application ? application->mainForm() : nullptr;
+}
+
 class WindowMessageBox : public QMessageBox {
 public:
     WindowMessageBox(QMessageBox::Icon icon, const QString& text)
-        : QMessageBox(icon, applicationTitle(), text, QMessageBox::NoButton, QApplication::activeWindow()) {
-        setWindowFlag(Qt::WindowStaysOnTopHint);
-        if (parentWidget())
-            setFont(parentWidget()->font());
+        : QMessageBox(icon, applicationTitle(), text, QMessageBox::NoButton, windowInFront()) {
+        putInFront(*this);
     }
 };
 
@@ -34,6 +44,14 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
 
 } // namespace
 
+// Qt centres a dialog on its parent. It must also stay above that window, which may stay on top, and
+// speak in its font: a window's font does not pass to the windows it opens by itself.
+void putInFront(QDialog& dialog) {
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (dialog.parentWidget())
+        dialog.setFont(dialog.parentWidget()->window()->font());
+}
+
 void setDesktopStandIn(DesktopStandIn* replacement) { standIn = replacement; }
 
 void ShowMessage(const QString& text) {
@@ -42,14 +60,35 @@ void ShowMessage(const QString& text) {
     showBox(QMessageBox::NoIcon, text);
 }
 
-bool AskQuestion(const QString& text, const QString& yes) {
+SaveChoice AskToSave(const QString& text) {
     if (standIn)
-        return standIn->questionBox(applicationTitle(), text, yes);
-    WindowMessageBox box(QMessageBox::Question, text);
-    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
-    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+        return standIn->saveQuestionBox(applicationTitle(), text);
+    WindowMessageBox box(QMessageBox::Warning, text);
+    QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
     box.exec();
-    return box.clickedButton() == yesButton;
+    if (box.clickedButton() == save)
+        return SaveChoice::Save;
+    return box.clickedButton() == discard ? SaveChoice::Discard : SaveChoice::Cancel;
+}
+
+std::optional<int> AskNumber(const QString& caption, const QString& label, int value, int minimum,
+                             int maximum) {
+    if (standIn)
+        return standIn->numberBox(caption, label, value, minimum, maximum);
+    QInputDialog dialog(windowInFront());
+    putInFront(dialog);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(minimum, maximum);
+    dialog.setIntValue(value);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.intValue();
 }
 
 void ShowException(const QString& message) {

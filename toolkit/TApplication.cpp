@@ -3,11 +3,19 @@
 #include "Desktop.h"
 #include "Fonts.h"
 
+#include <QToolTip>
+
 #include <exception>
 
 namespace toolkit {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { registerFontSubstitutes(); }
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    registerFontSubstitutes();
+    // What the windows do not dress in fonts of their own (file dialogs, tooltips) speaks in the face
+    // of their captions, not in the desktop's fallback for Chinese, a thin Kai face.
+    setFont(captionFont(DialogFontPixels));
+    QToolTip::setFont(captionFont(DialogFontPixels));
+}
 
 TApplication::~TApplication() {
     // Windows go before the application object, the last created first.

@@ -15,6 +15,9 @@ class TApplication : public QApplication {
     Q_OBJECT
 
 public:
+    // The character height of the dialogs' and tooltips' face: the main window's.
+    static constexpr int DialogFontPixels = 12;
+
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 

@@ -6,42 +6,12 @@
 #include "TAboutForm.h"
 #include "TMainForm.h"
 #include "TestFiles.h"
+#include "WindowFileHelpers.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QUrl>
-
-namespace {
-
-void drop(QWidget* target, const QString& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &dropped);
-    QVERIFY(dropped.isAccepted());
-    QCoreApplication::processEvents();
-}
-
-// An importer standing in for the import library: answers with what the test sets.
-struct FakeImporter {
-    std::variant<ImportedTune, ImportFailure> answer;
-    QStringList asked;
-
-    SongImporter importer() {
-        return [this](const QString& path) {
-            asked.append(path);
-            return answer;
-        };
-    }
-};
-
-} // namespace
 
 class FileCommandsTest : public QObject {
     Q_OBJECT
@@ -69,7 +39,7 @@ private slots:
     void editorMenuOffersTheFileCommandsBesideItsUsualEntries() {
         withContextMenu(MainForm->Memo->viewport(), [](QMenu* menu) {
             QAction* open = entry(menu, QStringLiteral("打开…"));
-            QAction* save = entry(menu, QStringLiteral("保存…"));
+            QAction* save = entry(menu, QStringLiteral("保存"));
             QVERIFY(open && save && entry(menu, QStringLiteral("导入乐曲…")));
             QCOMPARE(open->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
             QCOMPARE(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
@@ -127,7 +97,7 @@ private slots:
         desktop->fileNames = {path("old.txt"), path("new.txt")};
         QTest::keyClick(MainForm, Qt::Key_O, Qt::ControlModifier);
         MainForm->Memo->insertPlainText(QStringLiteral(" 小,\n"));
-        QTest::keyClick(MainForm, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(MainForm, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         const auto dialogs = desktop->requestsOf("save file");
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs[0].text, path("old.txt"));
@@ -145,7 +115,7 @@ private slots:
         // The text is still unsaved: replacing it asks.
         writeBytes(path("other.txt"), " 2,");
         desktop->fileNames = {path("other.txt")};
-        desktop->answerYes = false;
+        desktop->saveAnswer = toolkit::SaveChoice::Cancel;
         QTest::keyClick(MainForm, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(desktop->requestsOf("question").size(), 1);
         QCOMPARE(MainForm->Memo->Text(), QStringLiteral(" 1,"));
@@ -175,7 +145,7 @@ private slots:
         }
         writeBytes(path("other.txt"), " 7,");
         desktop->fileNames = {path("other.txt")};
-        desktop->answerYes = answerYes;
+        desktop->saveAnswer = answerYes ? toolkit::SaveChoice::Discard : toolkit::SaveChoice::Cancel;
         MainForm->OpenAction->trigger();
         QCOMPARE(desktop->requestsOf("question").size(), asked ? 1 : 0);
         QCOMPARE(MainForm->Memo->Text(), text);
@@ -273,7 +243,10 @@ private slots:
 
     void importThroughTheMenuSetsThePreviewAndTellsThePlayCall() {
         FakeImporter fake;
-        fake.answer = ImportedTune{QStringLiteral(" 1, 2,\n 3,"), {7, 1, 100}, {"2 notes dropped (chords)"}};
+        kelvane::ImportReport report;
+        report.source = "track 2 (Piano)";
+        report.chordNotesDropped = 2;
+        fake.answer = ImportedTune{QStringLiteral(" 1, 2,\n 3,"), {7, 1, 100}, report};
         MainForm->setSongImporter(fake.importer());
         writeBytes(path("song.rtttl"), "x");
         desktop->fileNames = {path("song.rtttl")};
@@ -281,14 +254,18 @@ private slots:
                         [](QMenu* menu) { entry(menu, QStringLiteral("导入乐曲…"))->trigger(); });
         const auto dialogs = desktop->requestsOf("open file");
         QCOMPARE(dialogs.size(), 1);
-        for (const char* pattern : {"*.mid", "*.midi", "*.musicxml", "*.xml", "*.mxl", "*.rtttl", "*.txt"})
+        for (const char* pattern : {"*.mid", "*.midi", "*.musicxml", "*.xml", "*.mxl", "*.rtttl"})
             QVERIFY2(dialogs[0].verb.contains(QLatin1String(pattern)), pattern);
+        // A tune's text is opened, not imported.
+        QVERIFY(!dialogs[0].verb.contains(QLatin1String("*.txt")));
         QCOMPARE(MainForm->Memo->Text(), QStringLiteral(" 1, 2,\r\n 3,"));
         QCOMPARE(PreviewSettingsMenu::playCall(MainForm->Preview->options()), "Play(Music_Code, 7, 1, 100)");
         const auto messages = desktop->requestsOf("message");
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0].text.contains(QStringLiteral("Play(Music_Code, 7, 1, 100)")));
-        QVERIFY(messages[0].text.contains(QStringLiteral("2 notes dropped (chords)")));
+        QVERIFY2(messages[0].text.contains(QStringLiteral("和弦中舍去的音符：2")),
+                 qPrintable(messages[0].text));
+        QVERIFY2(messages[0].text.contains(QStringLiteral("音轨 2 (Piano)")), qPrintable(messages[0].text));
         // Saving offers the song's name as a text file beside it.
         desktop->fileNames.clear();
         MainForm->SaveAction->trigger();

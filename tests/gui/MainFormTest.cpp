@@ -5,6 +5,7 @@
 
 #include "kelvane/encoding/NotationEncoder.h"
 
+#include <QAbstractButton>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLayout>
@@ -455,6 +456,7 @@ private slots:
         QTest::newRow("as designed") << 0 << 225;
         QTest::newRow("taller editor") << 100 << 325;
         QTest::newRow("editor snapped shut") << -400 << 0;
+        QTest::newRow("tallest editor") << 400 << 446 - 25 - 30;
     }
     void shrinkingKeepsTheEditorTheSplitterAndThirtyPixelsOfOutput() {
         QFETCH(int, drag);
@@ -465,10 +467,25 @@ private slots:
         MainForm->Panel2->client()->layout()->activate();
         QCOMPARE(MainForm->Memo->height(), editorHeight);
         QCOMPARE(MainForm->Splitter1->geometry(), QRect(0, editorHeight, MainForm->Memo->width(), 25));
-        QCOMPARE(MainForm->MemoEncode->height(), 30);
-        QCOMPARE(MainForm->height(), editorHeight + 25 + 30);
+        QCOMPARE(MainForm->MemoEncode->height(), MainForm->height() - 25 - editorHeight);
+        QVERIFY(MainForm->MemoEncode->height() >= 30);
         QCOMPARE(MainForm->Panel1->width(), 184);
         QVERIFY(MainForm->Memo->width() >= MainForm->Memo->minimumSizeHint().width());
+        // Every button of the tool panel stays whole in view; the window gets as low as the text area and
+        // those buttons let it.
+        QWidget* tools = MainForm->Panel1->client();
+        const QRect inView = tools->rect() & QRect(tools->mapFrom(MainForm, QPoint(0, 0)), MainForm->size());
+        int lowestButton = 0;
+        for (QAbstractButton* button : tools->findChildren<QAbstractButton*>()) {
+            QVERIFY2(inView.contains(button->geometry()), qPrintable(button->objectName()));
+            lowestButton =
+                std::max(lowestButton, tools->mapTo(MainForm, button->geometry().bottomLeft()).y());
+        }
+        const int textAreaNeeds = editorHeight + 25 + 30;
+        if (textAreaNeeds > lowestButton)
+            QCOMPARE(MainForm->height(), textAreaNeeds);
+        else
+            QVERIFY(MainForm->height() < 446);
     }
 
     void resizingGivesTheTextAreaTheExtraSpace() {

@@ -5,6 +5,8 @@
 #include "kelvane/encoding/NotationEncoder.h"
 #include "kelvane/preview/TonbrekModel.h"
 
+#include <QMenu>
+
 namespace {
 
 // Takes the sound instead of a loudspeaker, so that a test can hear what would be played.
@@ -116,6 +118,57 @@ private slots:
         QCOMPARE(desktop->requests[0].text, QStringLiteral("没有可用的音频输出设备，无法试听。"));
         QVERIFY(!MainForm->Preview->isPlaying());
         QCOMPARE(MainForm->PreviewButton->text(), QStringLiteral("试听"));
+    }
+
+    void f6PlaysAndStopsWhereverTheFocusIs() {
+        MainForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        MainForm->Memo->SetText(QStringLiteral(" 1, 2, 3,"));
+        MainForm->CheckBox->setFocus();
+        QTest::keyClick(MainForm->CheckBox, Qt::Key_F6);
+        QCOMPARE(audio->starts, 1);
+        QCOMPARE(MainForm->PreviewButton->text(), QStringLiteral("停止"));
+        QTest::keyClick(MainForm->Memo, Qt::Key_F6);
+        QCOMPARE(audio->stops, 1);
+        QCOMPARE(MainForm->PreviewButton->text(), QStringLiteral("试听"));
+    }
+
+    // The tempos tunes are commonly played at, each one click away in the 试听 menu.
+    void commonSpeedsAreOneClickAway_data() {
+        QTest::addColumn<int>("speed");
+        for (int speed : {60, 80, 90, 100, 120, 144, 160, 200, 240})
+            QTest::addRow("%d", speed) << speed;
+    }
+    void commonSpeedsAreOneClickAway() {
+        QFETCH(int, speed);
+        QMenu* choices = MainForm->PreviewSettings->SpeedChoices;
+        QVERIFY(MainForm->PreviewSettings->actions().contains(choices->menuAction()));
+        QAction* choice = nullptr;
+        for (QAction* action : choices->actions())
+            if (action->text() == QString::number(speed))
+                choice = action;
+        QVERIFY(choice);
+        MainForm->PreviewSettings->setOptions({4, 1, speed == 60 ? 80 : 60});
+        choice->trigger();
+        QCOMPARE(PreviewSettingsMenu::playCall(MainForm->Preview->options()),
+                 QStringLiteral("Play(Music_Code, 4, 1, %1)").arg(speed));
+        QVERIFY(choice->isChecked());
+    }
+
+    void anyOtherSpeedIsTypedIntoABox() {
+        QAction* other = MainForm->PreviewSettings->SpeedChoices->actions().last();
+        QCOMPARE(other->text(), QStringLiteral("其他…"));
+        desktop->number = 150;
+        other->trigger();
+        QCOMPARE(MainForm->Preview->options().speed, 150);
+        QVERIFY(MainForm->PreviewButton->toolTip().contains(QStringLiteral("Play(Music_Code, 0, 2, 150)")));
+        // No common speed is ticked for it.
+        for (QAction* choice : MainForm->PreviewSettings->SpeedChoices->actions())
+            QVERIFY2(!choice->isChecked(), qPrintable(choice->text()));
+        desktop->number.reset();
+        other->trigger();
+        QCOMPARE(desktop->requestsOf("number").size(), 2);
+        QCOMPARE(MainForm->Preview->options().speed, 150);
     }
 
     void closingTheWindowStopsTheSound() {

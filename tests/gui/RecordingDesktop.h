@@ -8,14 +8,14 @@
 
 // Records what the windows ask of the desktop, for as long as it lives, and gives the answers a
 // test has lined up: file names for the file dialogs (none, as if cancelled, when the list is
-// empty) and the answer to every question.
+// empty), the answer to every question whether to save, and the number typed into a number box.
 class RecordingDesktop : public toolkit::DesktopStandIn {
 public:
     struct Request {
-        QString kind; // "message", "question", "error", "open file", "save file" or "open"
+        QString kind; // "message", "question", "number", "error", "open file", "save file" or "open"
         QString caption;
-        QString text; // the text shown, the starting folder or path, or the target opened
-        QString verb; // for a link: the verb; for a question: the yes button; for a dialog: its filter
+        QString text; // the text shown or asked, the starting folder or path, or the target opened
+        QString verb; // for a link: the verb; for a dialog: its filter
         QWidget* owner = nullptr;
     };
 
@@ -25,9 +25,13 @@ public:
     void messageBox(const QString& caption, const QString& text) override {
         requests.append({"message", caption, text, {}, nullptr});
     }
-    bool questionBox(const QString& caption, const QString& text, const QString& yes) override {
-        requests.append({"question", caption, text, yes, nullptr});
-        return answerYes;
+    toolkit::SaveChoice saveQuestionBox(const QString& caption, const QString& text) override {
+        requests.append({"question", caption, text, {}, nullptr});
+        return saveAnswer;
+    }
+    std::optional<int> numberBox(const QString& caption, const QString& label, int, int, int) override {
+        requests.append({"number", caption, label, {}, nullptr});
+        return number;
     }
     void errorBox(const QString& caption, const QString& text) override {
         requests.append({"error", caption, text, {}, nullptr});
@@ -54,5 +58,6 @@ public:
 
     QList<Request> requests;
     QStringList fileNames;
-    bool answerYes = true;
+    toolkit::SaveChoice saveAnswer = toolkit::SaveChoice::Discard;
+    std::optional<int> number; // none: the number box is cancelled
 };

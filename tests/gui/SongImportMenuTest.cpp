@@ -1,6 +1,8 @@
 // An import through the editor's menu with the import library behind it: a small RTTTL tune.
 #include "ContextMenus.h"
 #include "GuiTestMain.h"
+#include "ImportMessages.h"
+#include "LatinWords.h"
 #include "LibrarySongImporter.h"
 #include "NamedPipe.h"
 #include "TMainForm.h"
@@ -47,6 +49,8 @@ private slots:
         const auto messages = desktop.requestsOf("message");
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].text.contains(call), qPrintable(messages[0].text));
+        // The report speaks Chinese; only the ringtone's own name remains as it is.
+        QCOMPARE(latinWordsIn(messages[0].text, {"scale.rtttl", call, "scale"}), QStringList{});
         MainForm = nullptr;
     }
 
@@ -71,9 +75,47 @@ private slots:
 
         const auto messages = desktop.requestsOf("message");
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].text.contains(QStringLiteral("pipe")), qPrintable(messages[0].text));
+        QVERIFY2(messages[0].text.contains(QStringLiteral("命名管道")), qPrintable(messages[0].text));
         QCOMPARE(form.Memo->Text(), QStringLiteral(" 1, 2,"));
         MainForm = nullptr;
+    }
+
+    // A damaged song is refused in Chinese, down to where the file goes wrong; only the formats' names
+    // stay as they are.
+    void aDamagedMidiFileIsRefusedInChinese() {
+        RecordingDesktop desktop;
+        QTemporaryDir folder;
+        const QString song = folder.filePath("cut.mid");
+        // A format 0 header and a track that ends after a delta time, before its event.
+        writeBytes(song, QByteArray("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x01\x00", 23));
+        TMainForm form;
+        MainForm = &form;
+        form.setSongImporter(librarySongImporter());
+        form.Memo->SetText(QStringLiteral(" 1, 2,"));
+
+        form.openFile(song);
+
+        const auto messages = desktop.requestsOf("message");
+        QCOMPARE(messages.size(), 1);
+        const QString& said = messages[0].text;
+        QVERIFY2(said.contains(QStringLiteral("MIDI 文件无法读取：音轨 1 在事件之前结束（位于第 23 字节）。")),
+                 qPrintable(said));
+        QCOMPARE(latinWordsIn(said, {"cut.mid", "MIDI"}), QStringList{});
+        QCOMPARE(form.Memo->Text(), QStringLiteral(" 1, 2,"));
+        MainForm = nullptr;
+    }
+
+    // Every reason the library can give is worded in Chinese: no refusal reaches the window in English.
+    void everyRefusalReasonIsWordedInChinese() {
+        const QStringList formatWords{"MIDI", "MusicXML", "XML", "RTTTL", "zip", "tick", "timewise", "partwise",
+                                      "attributes", "divisions", "note"};
+        for (int reason = 0; reason <= int(kelvane::ImportReason::RingtoneTooLong); ++reason) {
+            kelvane::ImportError error(kelvane::ImportReason(reason), {2, 0x90});
+            error.quoting("q");
+            const QString said = ImportMessages::refusalReason(error);
+            QVERIFY2(said.endsWith(u'。') && said != QStringLiteral("无法导入这个文件。"), qPrintable(said));
+            QVERIFY2(latinWordsIn(said, formatWords).isEmpty(), qPrintable(said));
+        }
     }
 };
 

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -130,8 +132,41 @@ private slots:
             error = std::get<TuneFile::Error>(written).message;
         }
         QVERIFY2(error.contains(QStringLiteral("tune.txt")), qPrintable(error));
+        // The system's reason: the file would grow past what it may.
+        QVERIFY2(error.contains(QStringLiteral("文件太大")), qPrintable(error));
         QCOMPARE(contentsOf(target), QByteArray(" 1, 2, 3,"));
         QCOMPARE(QDir(place.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tune.txt"});
+    }
+
+    // The message names the file and gives the system's reason in Chinese: no English besides the name.
+    void failuresGiveTheSystemsReasonInChinese_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("reading a file that is not there") << "missing.txt" << false << "不存在";
+        QTest::newRow("reading a folder") << "folder" << false << "文件夹";
+        QTest::newRow("reading through a file as if a folder")
+            << "plain.txt/tune.txt" << false << "不是文件夹";
+        QTest::newRow("reading a name too long") << QString(300, u'n') + ".txt" << false << "太长";
+        QTest::newRow("writing into a folder that is not there") << "gone/tune.txt" << true << "不存在";
+        QTest::newRow("writing over a folder") << "folder" << true << "文件夹";
+        QTest::newRow("writing a name too long") << QString(300, u'n') + ".txt" << true << "太长";
+    }
+    void failuresGiveTheSystemsReasonInChinese() {
+        QFETCH(QString, name);
+        QFETCH(bool, write);
+        QFETCH(QString, reason);
+        QVERIFY(QDir(folder.path()).mkpath("folder"));
+        writeBytes(path("plain.txt"), " 1,");
+        const QString message =
+            write ? std::get<TuneFile::Error>(TuneFile::write(path(name), QStringLiteral(" 1,"))).message
+                  : errorOf(TuneFile::read(path(name)));
+        const QString fileName = QFileInfo(name).fileName();
+        QVERIFY2(message.contains(fileName), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QString rest = message;
+        rest.remove(fileName);
+        QVERIFY2(!rest.contains(QRegularExpression("[A-Za-z]{2,}")), qPrintable(message));
     }
 
     void aFolderThatIsNotThereIsReported() {

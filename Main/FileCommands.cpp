@@ -1,0 +1,186 @@
+#include "FileCommands.h"
+
+#include "ImportMessages.h"
+#include "TrackDialog.h"
+#include "TuneFile.h"
+
+#include "Desktop.h"
+#include "TMemo.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const QString TuneFilter = QStringLiteral("乐谱文本 (*.txt);;所有文件 (*)");
+const QString SongFilter = QStringLiteral("乐曲 (*.mid *.midi *.musicxml *.xml *.mxl *.rtttl);;所有文件 (*)");
+const QString DefaultTuneFileName = QStringLiteral("乐谱.txt");
+
+QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+// Saving replaces the file with a temporary file renamed over it, so its folder must take new files too.
+bool canWriteInPlace(const QString& path) {
+    const QFileInfo file(path);
+    return (!file.exists() || file.isWritable()) && QFileInfo(file.absolutePath()).isWritable();
+}
+
+} // namespace
+
+FileCommands::FileCommands(toolkit::TMemo* editor, QWidget* window)
+    : QObject(window), editor_(editor), window_(window), document_(new TuneDocument(editor, this)),
+      recentFiles_(new RecentFiles(this)) {
+    connect(recentFiles_, &RecentFiles::picked, this, &FileCommands::openFile);
+    connect(recentFiles_, &RecentFiles::changed, this, &FileCommands::remembered);
+}
+
+void FileCommands::open() {
+    const QString path =
+        toolkit::OpenFileName(window_, QStringLiteral("打开乐谱"), folders_.openFolder(), TuneFilter);
+    if (!path.isEmpty())
+        openTuneFile(path);
+}
+
+bool FileCommands::save() {
+    const QString& path = document_->filePath();
+    if (path.isEmpty() || !canWriteInPlace(path))
+        return saveAs();
+    return writeTo(path);
+}
+
+bool FileCommands::saveAs() {
+    const QString offered = document_->offeredPath();
+    const QString path = toolkit::SaveFileName(
+        window_, QStringLiteral("保存乐谱"),
+        folders_.savePath(offered.isEmpty() ? DefaultTuneFileName : offered), TuneFilter);
+    if (path.isEmpty())
+        return false;
+    return writeTo(path);
+}
+
+void FileCommands::importSong() {
+    const QString path =
+        toolkit::OpenFileName(window_, QStringLiteral("导入乐曲"), folders_.openFolder(), SongFilter);
+    if (!path.isEmpty())
+        importSongFile(path, false);
+}
+
+void FileCommands::openFile(const QString& path) {
+    if (songImporter_)
+        importSongFile(path, true);
+    else
+        openTuneFile(path);
+}
+
+bool FileCommands::mayClose() { return document_->name().isEmpty() || mayLoseChanges(); }
+
+void FileCommands::openTuneFile(const QString& path) {
+    remember(path);
+    const auto read = TuneFile::read(path);
+    if (const auto* error = std::get_if<TuneFile::Error>(&read)) {
+        forgetIfGone(path);
+        return toolkit::ShowMessage(error->message);
+    }
+    if (!mayLoseChanges())
+        return;
+    showTune(std::get<QString>(read));
+    document_->setFile(path);
+    recentFiles_->add(path);
+}
+
+void FileCommands::importSongFile(const QString& path, bool textIfNoSong) {
+    remember(path);
+    std::optional<int> track;
+    if (!askTrack(path, track, textIfNoSong))
+        return;
+    const auto imported = songImporter_.importTrack(path, track);
+    if (const auto* failure = std::get_if<ImportFailure>(&imported))
+        return refuseImport(path, *failure, textIfNoSong);
+    const ImportedTune& tune = std::get<ImportedTune>(imported);
+    if (!mayLoseChanges())
+        return;
+    showTune(tune.notation);
+    document_->setImportedSong(path);
+    recentFiles_->add(path);
+    emit songImported(tune.play);
+    toolkit::ShowMessage(ImportMessages::imported(fileName(path), tune));
+}
+
+bool FileCommands::askTrack(const QString& path, std::optional<int>& track, bool textIfNoSong) {
+    if (!songImporter_.listTracks)
+        return true;
+    const auto listed = songImporter_.listTracks(path);
+    if (const auto* failure = std::get_if<ImportFailure>(&listed)) {
+        refuseImport(path, *failure, textIfNoSong);
+        return false;
+    }
+    std::vector<kelvane::SongPart> withNotes;
+    std::ranges::copy_if(std::get<std::vector<kelvane::SongPart>>(listed), std::back_inserter(withNotes),
+                         [](const kelvane::SongPart& part) { return part.notes > 0; });
+    if (withNotes.size() < 2)
+        return true;
+    const std::optional<int> chosen = TrackDialog::choose(fileName(path), withNotes, window_);
+    if (!chosen)
+        return false;
+    // The default one is imported as it is without a choice, with the same report.
+    const bool isDefault = std::ranges::any_of(
+        withNotes, [&](const kelvane::SongPart& part) { return part.number == *chosen && part.isDefault; });
+    if (!isDefault)
+        track = chosen;
+    return true;
+}
+
+void FileCommands::refuseImport(const QString& path, const ImportFailure& failure, bool textIfNoSong) {
+    if (textIfNoSong && failure.kind == ImportFailure::Kind::NotASong)
+        return openTuneFile(path);
+    forgetIfGone(path);
+    toolkit::ShowMessage(ImportMessages::refused(fileName(path), failure));
+}
+
+bool FileCommands::writeTo(const QString& path) {
+    remember(path);
+    const auto written = TuneFile::write(path, editor_->Text());
+    if (const auto* error = std::get_if<TuneFile::Error>(&written)) {
+        toolkit::ShowMessage(error->message);
+        return false;
+    }
+    document_->setFile(path);
+    recentFiles_->add(path);
+    return true;
+}
+
+bool FileCommands::mayLoseChanges() {
+    if (!document_->isModified())
+        return true;
+    QString question = QStringLiteral("编辑器中的乐谱已修改，尚未保存。要先保存吗？");
+    if (!document_->filePath().isEmpty())
+        question = QStringLiteral("乐谱“%1”已修改。要保存修改吗？").arg(document_->name());
+    else if (!document_->name().isEmpty())
+        question = QStringLiteral("从“%1”导入的乐谱已修改，尚未保存。要先保存吗？").arg(document_->name());
+    switch (toolkit::AskToSave(question)) {
+    case toolkit::SaveChoice::Save:
+        return save();
+    case toolkit::SaveChoice::Discard:
+        return true;
+    case toolkit::SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+// A tune that comes from a file is read from its beginning; the caret stays at the end for the palette.
+void FileCommands::showTune(const QString& text) {
+    editor_->SetText(text);
+    editor_->LineScroll(-static_cast<int>(text.size()), -editor_->LineCount());
+}
+
+void FileCommands::remember(const QString& path) {
+    folders_.remember(path);
+    emit remembered();
+}
+
+// A recent file that is gone is no longer offered.
+void FileCommands::forgetIfGone(const QString& path) {
+    if (!QFileInfo::exists(path))
+        recentFiles_->remove(path);
+}
