@@ -108,7 +108,7 @@ private slots:
     // Every reason the library can give is worded in Chinese: no refusal reaches the window in English.
     void everyRefusalReasonIsWordedInChinese() {
         const QStringList formatWords{"MIDI", "MusicXML", "XML", "RTTTL", "zip", "tick", "timewise", "partwise",
-                                      "attributes", "divisions", "note"};
+                                      "attributes", "divisions", "note", "MB"};
         for (int reason = 0; reason <= int(kelvane::ImportReason::RingtoneTooLong); ++reason) {
             kelvane::ImportError error(kelvane::ImportReason(reason), {2, 0x90});
             error.quoting("q");
