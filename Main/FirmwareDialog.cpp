@@ -190,7 +190,7 @@ void FirmwareDialog::BuildButtonClick() {
         return;
     const std::string id = item->data(Qt::UserRole).toString().toStdString();
     const Board board = std::get<Board>(catalog_->resolve(*catalog_->preset(id), {}));
-    lastBoard_ = text(id);
+    setLastBoard(text(id));
     building_ = board;
 
     const QFileInfo tuneFile(tuneFile_);
@@ -212,6 +212,13 @@ void FirmwareDialog::BuildButtonClick() {
                                                 : QStringLiteral("正在编译……"));
     showBusy(true);
     runner_->start(std::move(program), {dataFolder_.toStdString(), VerifyBox->isChecked(), nullptr});
+}
+
+void FirmwareDialog::setLastBoard(const QString& id) {
+    if (id == lastBoard_)
+        return;
+    lastBoard_ = id;
+    emit lastBoardChanged(id);
 }
 
 void FirmwareDialog::CancelButtonClick() { runner_->cancel(); }

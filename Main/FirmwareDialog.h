@@ -44,7 +44,12 @@ public:
     void BuildButtonClick();
     void CancelButtonClick();
 
+    // The id of the board picked last, offered first when the dialog next opens.
+    const QString& lastBoard() const { return lastBoard_; }
+    void setLastBoard(const QString& id);
+
 signals:
+    void lastBoardChanged(const QString& id);
     // A build has ended and its outcome is shown.
     void buildEnded();
 
@@ -61,7 +66,6 @@ private:
     QString dataFolder_;
     std::optional<kelvane::board::BoardCatalog> catalog_;
     FirmwareBuildRunner* runner_;
-    // The board picked last, offered first the next time the dialog opens.
     QString lastBoard_;
     std::optional<kelvane::board::Board> building_;
     kelvane::NoteCodeBuffer tune_;

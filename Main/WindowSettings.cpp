@@ -13,6 +13,7 @@ const QString StayOnTop = QStringLiteral("window/stayOnTop");
 const QString FollowEnd = QStringLiteral("editor/followEnd");
 const QString LastFolder = QStringLiteral("files/lastFolder");
 const QString Recent = QStringLiteral("files/recent");
+const QString Board = QStringLiteral("firmware/board");
 
 // A number that was kept, or the fallback when there is none or it is no number.
 int number(const QSettings& settings, const QString& key, int fallback) {
@@ -34,6 +35,8 @@ WindowSettings::WindowSettings(TMainForm* window)
     connect(window_->FollowEndAction, &QAction::toggled, this,
             [this](bool follow) { settings_.setValue(FollowEnd, follow); });
     connect(window_->Files, &FileCommands::remembered, this, &WindowSettings::keepFiles);
+    connect(window_->Firmware, &FirmwareDialog::lastBoardChanged, this,
+            [this](const QString& id) { settings_.setValue(Board, id); });
 }
 
 void WindowSettings::restore() {
@@ -48,6 +51,8 @@ void WindowSettings::restore() {
     if (const QString folder = settings_.value(LastFolder).toString(); QFileInfo(folder).isDir())
         window_->Files->folders().setLastFolder(folder);
     window_->Files->recentFiles()->setFiles(settings_.value(Recent).toStringList());
+    // A board the boards file no longer has is simply not found in the dialog's list.
+    window_->Firmware->setLastBoard(settings_.value(Board).toString());
 }
 
 void WindowSettings::keepPreview() {

@@ -62,6 +62,7 @@ private slots:
             MainForm->FollowEndAction->setChecked(false);
             desktop->fileNames = {tune};
             MainForm->OpenAction->trigger();
+            MainForm->Firmware->setLastBoard("2051-12m-p37");
             // Neither the decimal box nor the window's place and size is kept.
             MainForm->CheckBox->setChecked(true);
             MainForm->setGeometry(100, 100, 900, 600);
@@ -75,6 +76,7 @@ private slots:
         QVERIFY(!MainForm->FollowEndAction->isChecked());
         QVERIFY(!MainForm->Memo->centerOnScroll());
         QCOMPARE(MainForm->Files->recentFiles()->files(), QStringList{tune});
+        QCOMPARE(MainForm->Firmware->lastBoard(), "2051-12m-p37");
         MainForm->OpenAction->trigger();
         QCOMPARE(desktop->requestsOf("open file").last().text, tunes.path());
         QVERIFY(!MainForm->CheckBox->isChecked());
