@@ -14,9 +14,8 @@ namespace {
 // The major keys by their tonic's semitones above C, as Chinese musicians name them.
 constexpr std::array<const char*, 12> KeyNames{"C",   "降D", "D",   "降E", "E",   "F",
                                                "升F", "G",   "降A", "A",   "降B", "B"};
-// Long lists of bars are cut, so that a long song's report stays a line.
-constexpr std::size_t ListedBars = 8;
-constexpr std::size_t ListedRuns = 12;
+constexpr std::size_t ListedBars = kelvane::ImportReport::ListedBars;
+constexpr std::size_t ListedRuns = kelvane::ImportReport::ListedRuns;
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 

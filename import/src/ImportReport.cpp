@@ -11,9 +11,8 @@ namespace {
 
 constexpr std::array<const char*, 12> KeyNames{"C",  "Db", "D",  "Eb", "E",  "F",
                                                "F#", "G",  "Ab", "A",  "Bb", "B"};
-// Lists of bars are cut after this many, so that a long song's report stays a line.
-constexpr std::size_t ListedBars = 8;
-constexpr std::size_t ListedRuns = 12;
+constexpr std::size_t ListedBars = ImportReport::ListedBars;
+constexpr std::size_t ListedRuns = ImportReport::ListedRuns;
 
 std::string milliseconds(double seconds) {
     const double ms = seconds * 1000;

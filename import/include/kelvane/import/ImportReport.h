@@ -3,12 +3,18 @@
 
 #include "kelvane/import/Melody.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace kelvane {
 
 struct ImportReport {
+    // A worded report lists this many of the merged bars and of the played runs of bars, so that a long
+    // song's report stays a line.
+    static constexpr std::size_t ListedBars = 8;
+    static constexpr std::size_t ListedRuns = 12;
+
     std::string source;        // where the melody came from, e.g. "track 2 'Melody'"
     std::string defaultReason; // why that is the default, when no track was chosen; else empty
     int key = 0;               // tonic of the major key written in, semitones above C
