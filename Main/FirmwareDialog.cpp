@@ -34,12 +34,15 @@ QString proofProblems(const Verification& proof) {
         lines << QStringLiteral("没有奏出任何音符。");
     if (proof.worst.pitch > Verification::PitchLimit)
         lines << QStringLiteral("有音符的音高误差达 %1，超过了 %2。")
-                     .arg(text(percentBound(proof.worst.pitch)), text(percentBound(Verification::PitchLimit)));
+                     .arg(text(percentBound(proof.worst.pitch)),
+                          text(percentBound(Verification::PitchLimit)));
     if (proof.worst.timing > Verification::LengthLimit)
         lines << QStringLiteral("有音符的时值误差达 %1，超过了 %2。")
-                     .arg(text(percentBound(proof.worst.timing)), text(percentBound(Verification::LengthLimit)));
+                     .arg(text(percentBound(proof.worst.timing)),
+                          text(percentBound(Verification::LengthLimit)));
     if (proof.finished && !proof.faults.empty())
-        lines << QStringLiteral("有 %1 处演奏与乐谱不符：音符缺失或多出，或蜂鸣器引脚在休止和曲终时没有静止。")
+        lines << QStringLiteral(
+                     "有 %1 处演奏与乐谱不符：音符缺失或多出，或蜂鸣器引脚在休止和曲终时没有静止。")
                      .arg(proof.faults.size());
     return lines.join(u'\n');
 }
@@ -197,7 +200,8 @@ void FirmwareDialog::BuildButtonClick() {
     const QString folder = !lastFolder_.isEmpty() ? lastFolder_
                            : tuneFile_.isEmpty()  ? QDir::homePath()
                                                   : tuneFile.absolutePath();
-    const QString offered = tuneFile_.isEmpty() ? DefaultImageName : tuneFile.completeBaseName() + QStringLiteral(".hex");
+    const QString offered =
+        tuneFile_.isEmpty() ? DefaultImageName : tuneFile.completeBaseName() + QStringLiteral(".hex");
     const QString path =
         toolkit::SaveFileName(this, QStringLiteral("保存固件"), QDir(folder).filePath(offered), ImageFilter);
     if (path.isEmpty())

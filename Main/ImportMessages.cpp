@@ -131,7 +131,6 @@ QString repeatsLine(const kelvane::PlayedRepeats& repeats) {
     return QStringLiteral("已按反复记号演奏：第 %1 小节").arg(listed(runs, ListedRuns));
 }
 
-
 QString number(const kelvane::ImportError& error, std::size_t index) {
     return index < error.numbers.size() ? QString::number(error.numbers[index]) : QStringLiteral("?");
 }
@@ -143,7 +142,9 @@ QString hexByte(const kelvane::ImportError& error, std::size_t index) {
 
 // "track", "channel" and "part", as the library names the voices of a song.
 QString voiceKind(const std::string& english) {
-    return english == "track" ? QStringLiteral("音轨") : english == "channel" ? QStringLiteral("通道") : QStringLiteral("声部");
+    return english == "track"     ? QStringLiteral("音轨")
+           : english == "channel" ? QStringLiteral("通道")
+                                  : QStringLiteral("声部");
 }
 
 QString formatName(kelvane::SongFormat format) {
@@ -168,19 +169,23 @@ QString refusalClause(const kelvane::ImportError& e) {
     const QString track = QStringLiteral("音轨 %1").arg(number(e, 0));
     switch (e.reason) {
     case Reason::CannotOpen:
-        return QStringLiteral("无法打开文件：%1").arg(toolkit::systemErrorText(e.numbers.empty() ? 0 : int(e.numbers[0])));
+        return QStringLiteral("无法打开文件：%1")
+            .arg(toolkit::systemErrorText(e.numbers.empty() ? 0 : int(e.numbers[0])));
     case Reason::CannotRead:
-        return QStringLiteral("无法读取文件：%1").arg(toolkit::systemErrorText(e.numbers.empty() ? 0 : int(e.numbers[0])));
+        return QStringLiteral("无法读取文件：%1")
+            .arg(toolkit::systemErrorText(e.numbers.empty() ? 0 : int(e.numbers[0])));
     case Reason::IsAFolder:
         return QStringLiteral("这是文件夹，不是文件");
     case Reason::NotARegularFile:
         return QStringLiteral("这不是普通文件，而是命名管道、设备或套接字：只能导入文件");
     case Reason::TooLarge:
-        return QStringLiteral("文件超过 %1 MB，比任何可导入的乐曲都大").arg((e.numbers.empty() ? 0 : e.numbers[0]) >> 20);
+        return QStringLiteral("文件超过 %1 MB，比任何可导入的乐曲都大")
+            .arg((e.numbers.empty() ? 0 : e.numbers[0]) >> 20);
     case Reason::NotASong:
         return QStringLiteral("文件既不是 MIDI 文件、MusicXML 乐谱，也不是 RTTTL 铃声");
     case Reason::SoundRecording:
-        return QStringLiteral("文件是录音（%1），不是音符：只能导入 MIDI 文件、MusicXML 乐谱和 RTTTL 铃声").arg(detail);
+        return QStringLiteral("文件是录音（%1），不是音符：只能导入 MIDI 文件、MusicXML 乐谱和 RTTTL 铃声")
+            .arg(detail);
     case Reason::XmlButNotMusicXml:
         return QStringLiteral("文件是 XML，但不是 MusicXML 乐谱：它的根元素是 %1").arg(quoted);
 
@@ -242,7 +247,8 @@ QString refusalClause(const kelvane::ImportError& e) {
     case Reason::XmlTooDeep:
         return QStringLiteral("XML 元素嵌套超过 %1 层").arg(number(e, 0));
     case Reason::XmlTooManyNodes:
-        return QStringLiteral("XML 的元素超过 %1 个，或元素与属性合计超过 %2 个").arg(number(e, 0), number(e, 1));
+        return QStringLiteral("XML 的元素超过 %1 个，或元素与属性合计超过 %2 个")
+            .arg(number(e, 0), number(e, 1));
     case Reason::XmlNotWellFormed:
         return QStringLiteral("XML 格式不正确：%1").arg(detail);
     case Reason::ScoreTimewise:
@@ -253,7 +259,8 @@ QString refusalClause(const kelvane::ImportError& e) {
     case Reason::ScoreDivisionsNotANumber:
         return QStringLiteral("乐谱的 <attributes> 给出的 divisions %1 不是数字").arg(quoted);
     case Reason::ScoreDivisionsOutOfRange:
-        return QStringLiteral("乐谱的 <attributes> 给出的 divisions %1 太小或超过 %2").arg(quoted, number(e, 0));
+        return QStringLiteral("乐谱的 <attributes> 给出的 divisions %1 太小或超过 %2")
+            .arg(quoted, number(e, 0));
     case Reason::ScoreDurationNotANumber:
         return QStringLiteral("乐谱的 <%1> 的时值 %2 不是数字").arg(detail, quoted);
     case Reason::ScoreDurationOutOfRange:

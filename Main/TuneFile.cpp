@@ -64,7 +64,8 @@ std::variant<QString, TuneFile::Error> TuneFile::read(const QString& path) {
                          .arg(displayName(path))};
     // Reads of a regular file may wait for the disk.
     if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        return Error{QStringLiteral("无法读取文件“%1”：%2").arg(displayName(path), toolkit::systemErrorText(errno))};
+        return Error{
+            QStringLiteral("无法读取文件“%1”：%2").arg(displayName(path), toolkit::systemErrorText(errno))};
     // Read one byte past the limit, so that a file growing meanwhile is caught as well.
     QByteArray bytes;
     if (!attempt(

@@ -346,8 +346,8 @@ TEST(ProofFigures, AreBoundsThatTwoDecimalsCanShow) {
     const struct {
         double share;
         const char* shown;
-    } cases[] = {{0, "0.01%"}, {0.0000003, "0.01%"}, {0.0001, "0.01%"}, {0.00011, "0.02%"},
-                 {0.0035, "0.35%"}, {0.003501, "0.36%"}, {0.005, "0.50%"}, {0.0123, "1.23%"}};
+    } cases[] = {{0, "0.01%"},      {0.0000003, "0.01%"}, {0.0001, "0.01%"}, {0.00011, "0.02%"},
+                 {0.0035, "0.35%"}, {0.003501, "0.36%"},  {0.005, "0.50%"},  {0.0123, "1.23%"}};
     for (const auto& c : cases)
         EXPECT_EQ(percentBound(c.share), c.shown) << c.share;
 }

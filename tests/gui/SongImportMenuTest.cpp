@@ -98,8 +98,9 @@ private slots:
         const auto messages = desktop.requestsOf("message");
         QCOMPARE(messages.size(), 1);
         const QString& said = messages[0].text;
-        QVERIFY2(said.contains(QStringLiteral("MIDI 文件无法读取：音轨 1 在事件之前结束（位于第 23 字节）。")),
-                 qPrintable(said));
+        QVERIFY2(
+            said.contains(QStringLiteral("MIDI 文件无法读取：音轨 1 在事件之前结束（位于第 23 字节）。")),
+            qPrintable(said));
         QCOMPARE(latinWordsIn(said, {"cut.mid", "MIDI"}), QStringList{});
         QCOMPARE(form.Memo->Text(), QStringLiteral(" 1, 2,"));
         MainForm = nullptr;
@@ -107,8 +108,8 @@ private slots:
 
     // Every reason the library can give is worded in Chinese: no refusal reaches the window in English.
     void everyRefusalReasonIsWordedInChinese() {
-        const QStringList formatWords{"MIDI", "MusicXML", "XML", "RTTTL", "zip", "tick", "timewise", "partwise",
-                                      "attributes", "divisions", "note", "MB"};
+        const QStringList formatWords{"MIDI",     "MusicXML", "XML",        "RTTTL",     "zip",  "tick",
+                                      "timewise", "partwise", "attributes", "divisions", "note", "MB"};
         for (int reason = 0; reason <= int(kelvane::ImportReason::RingtoneTooLong); ++reason) {
             kelvane::ImportError error(kelvane::ImportReason(reason), {2, 0x90});
             error.quoting("q");
