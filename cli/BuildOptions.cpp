@@ -1,5 +1,6 @@
 #include "BuildOptions.h"
 
+#include "OptionMisuse.h"
 #include "WholeNumber.h"
 #include "kelvane/encoding/TerminalQuoting.h"
 
@@ -110,12 +111,7 @@ constexpr option LongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-std::string nameOf(int id) {
-    for (const option& o : LongOptions)
-        if (o.name && o.val == id)
-            return std::string("--") + o.name;
-    return std::string("-") + static_cast<char>(id);
-}
+std::string nameOf(int id) { return optionName(LongOptions, id); }
 
 // A whole number within a range, as the option takes it.
 struct NumberOption {
@@ -213,8 +209,6 @@ std::optional<UsageError> parseBuildOptions(int argc, char** argv, BuildOptions&
             if (std::optional<UsageError> misuse = setText(id, optarg, options))
                 return misuse;
             break;
-        case ':':
-            return UsageError{"option " + terminalQuoted(nameOf(optopt)) + " needs a value"};
         default:
             if (const auto number = std::ranges::find(NumberOptions, id, &NumberOption::id);
                 number != std::end(NumberOptions)) {
@@ -222,10 +216,8 @@ std::optional<UsageError> parseBuildOptions(int argc, char** argv, BuildOptions&
                     return misuse;
                 break;
             }
-            // '?': an unknown option, an ambiguous abbreviation, or a value given to a flag
-            if (optopt >= Board)
-                return UsageError{"option " + terminalQuoted(nameOf(optopt)) + " takes no value"};
-            return UsageError{"unknown option " + terminalQuoted(optopt ? nameOf(optopt) : argv[optind - 1])};
+            // ":" or "?": getopt_long found the command line wrong
+            return optionMisuse(LongOptions, id, optopt, argv[optind - 1]);
         }
     }
     options.tunes.assign(argv + optind, argv + argc);

@@ -1,5 +1,6 @@
 #include "EncodeOptions.h"
 
+#include "OptionMisuse.h"
 #include "WholeNumber.h"
 #include "kelvane/encoding/TerminalQuoting.h"
 
@@ -60,12 +61,7 @@ constexpr option LongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-std::string nameOf(int id) {
-    for (const option& o : LongOptions)
-        if (o.name && o.val == id)
-            return std::string("--") + o.name;
-    return std::string("-") + static_cast<char>(id);
-}
+std::string nameOf(int id) { return optionName(LongOptions, id); }
 
 // The settings of the preview, each a whole number within the player's range.
 struct PlaySetting {
@@ -113,8 +109,6 @@ std::optional<UsageError> parseEncodeOptions(int argc, char** argv, EncodeOption
                 return UsageError{"--wav needs a file name"};
             options.wav = optarg;
             break;
-        case ':':
-            return UsageError{"option " + terminalQuoted(nameOf(optopt)) + " needs a value"};
         default:
             if (const auto setting = std::ranges::find(PlaySettings, id, &PlaySetting::id);
                 setting != std::end(PlaySettings)) {
@@ -123,10 +117,8 @@ std::optional<UsageError> parseEncodeOptions(int argc, char** argv, EncodeOption
                 playSet = true;
                 break;
             }
-            // '?': an unknown option, an ambiguous abbreviation, or a value given to a flag
-            if (optopt >= Decimal)
-                return UsageError{"option " + terminalQuoted(nameOf(optopt)) + " takes no value"};
-            return UsageError{"unknown option " + terminalQuoted(optopt ? nameOf(optopt) : argv[optind - 1])};
+            // ":" or "?": getopt_long found the command line wrong
+            return optionMisuse(LongOptions, id, optopt, argv[optind - 1]);
         }
     }
     for (int i = optind; i < argc; ++i) {

@@ -1,0 +1,20 @@
+// What getopt_long's complaints mean, worded as the tools word a misuse of their command line.
+#pragma once
+
+#include "UsageError.h"
+
+#include <getopt.h>
+
+#include <string>
+
+namespace kelvane::cli {
+
+// "--name" of a long option of the table, or "-c" of a short one it does not name.
+std::string optionName(const option* table, int id);
+
+// The misuse that getopt_long reported by returning ':' (an option without its value) or '?' (an unknown
+// option, an ambiguous abbreviation, or a value given to a flag), from its optopt and the argument it
+// stopped at.
+UsageError optionMisuse(const option* table, int returned, int optopt, const char* argument);
+
+} // namespace kelvane::cli
