@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <stdexcept>
 
 namespace kelvane::testing {
@@ -17,11 +16,7 @@ constexpr auto Patience = std::chrono::seconds(10);
 } // namespace
 
 NamedPipe::NamedPipe(std::optional<std::string> content) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-pipe-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    folder_ = pattern;
-    path_ = folder_ + "/pipe";
+    path_ = folder_.file("pipe");
     if (mkfifo(path_.c_str(), 0600) != 0)
         throw std::runtime_error("cannot make a named pipe");
     if (content)
@@ -37,7 +32,6 @@ NamedPipe::~NamedPipe() {
     other_.join();
     if (reader >= 0)
         close(reader);
-    std::filesystem::remove_all(folder_);
 }
 
 void NamedPipe::write(const std::string& content) {

@@ -1,6 +1,8 @@
 // A named pipe (FIFO) for tests of programs that must not wait on one.
 #pragma once
 
+#include "ScratchFolder.h"
+
 #include <atomic>
 #include <optional>
 #include <string>
@@ -27,7 +29,7 @@ private:
     void write(const std::string& content);
     void releaseReaders();
 
-    std::string folder_;
+    ScratchFolder folder_;
     std::string path_;
     std::atomic<bool> done_{false};
     std::thread other_;
