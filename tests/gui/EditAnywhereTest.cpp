@@ -43,9 +43,7 @@ class EditAnywhereTest : public QObject {
 private slots:
     void init() {
         MainForm = new TMainForm;
-        MainForm->show();
-        MainForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        showActive(MainForm);
     }
     void cleanup() { delete MainForm; }
 

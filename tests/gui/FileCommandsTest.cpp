@@ -26,9 +26,7 @@ private slots:
         desktop = new RecordingDesktop;
         folder = new QTemporaryDir;
         MainForm = new TMainForm;
-        MainForm->show();
-        MainForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        showActive(MainForm);
     }
     void cleanup() {
         delete MainForm;

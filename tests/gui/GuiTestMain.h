@@ -6,6 +6,14 @@
 #include "TApplication.h"
 
 #include <QTest>
+#include <QWidget>
+
+// Shows the window and waits until it is the active one, as a user who has just opened it finds it.
+inline void showActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
 
 #define KELVANE_GUI_TEST_MAIN(TestClass)                                                                     \
     int main(int argc, char** argv) {                                                                        \

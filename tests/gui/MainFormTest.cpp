@@ -68,9 +68,7 @@ private slots:
         desktop = new RecordingDesktop;
         MainForm = new TMainForm;
         AboutForm = new TAboutForm;
-        MainForm->show();
-        MainForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        showActive(MainForm);
     }
     void cleanup() {
         delete AboutForm;

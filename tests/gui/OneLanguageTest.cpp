@@ -46,9 +46,7 @@ private slots:
 
     void init() {
         MainForm = new TMainForm;
-        MainForm->show();
-        MainForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        showActive(MainForm);
     }
     void cleanup() { delete MainForm; }
 

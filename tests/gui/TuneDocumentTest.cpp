@@ -90,9 +90,7 @@ private slots:
             return ImportFailure{ImportFailure::Kind::NotASong, {}};
         };
         MainForm->setSongImporter(songs);
-        MainForm->show();
-        MainForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        showActive(MainForm);
     }
     void cleanup() {
         delete MainForm;
