@@ -2,7 +2,7 @@
 // whole text is read and checked, the faults in view are underlined and the editor repaints. The text
 // is a 256 KiB tune, in many short lines as the palette lays it out or in one long line as a pasted tune
 // can be, either clean or with a slip in every bar. The keystroke itself is not timed.
-#include "TApplication.h"
+#include "GuiBenchmarkMain.h"
 #include "TMainForm.h"
 
 #include <QKeyEvent>
@@ -66,10 +66,4 @@ BENCHMARK(markAfterKeystroke)
     ->ArgsProduct({{256 * 1024}, {ManyLines, OneLine}, {Clean, SlipInEveryBar}})
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    toolkit::TApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+KELVANE_GUI_BENCHMARK_MAIN()

@@ -2,7 +2,7 @@
 // extended and written back, the editor's change handler runs and the window repaints. The text is
 // either many short lines, as the palette lays it out, or one long line, as a pasted tune can be.
 // Select-all is timed on the same texts, since it too once grew with the length of a line.
-#include "TApplication.h"
+#include "GuiBenchmarkMain.h"
 #include "TMainForm.h"
 
 #include <benchmark/benchmark.h>
@@ -67,10 +67,4 @@ void clickSizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(paletteClick)->Apply(clickSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(selectAll)->Apply(clickSizes)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    toolkit::TApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+KELVANE_GUI_BENCHMARK_MAIN()
