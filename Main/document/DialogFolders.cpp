@@ -6,6 +6,9 @@
 
 QString DialogFolders::examplesFolder() {
     const QString candidates[] = {
+        // Among the desktop's data folders ($XDG_DATA_DIRS), as every installed program's data is found.
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("kelvane/examples"),
+                               QStandardPaths::LocateDirectory),
         QStringLiteral(KELVANE_EXAMPLES_INSTALL_DIR),
 #ifdef KELVANE_EXAMPLES_SOURCE_DIR
         QStringLiteral(KELVANE_EXAMPLES_SOURCE_DIR),

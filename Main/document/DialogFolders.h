@@ -7,8 +7,8 @@
 
 class DialogFolders {
 public:
-    // The installed examples folder when it exists, else the source tree's in a development build;
-    // empty when neither exists.
+    // The example tunes in the desktop's data folders, else in the folder they are installed to, else
+    // the source tree's in a development build; empty when there are none.
     static QString examplesFolder();
     // The user's documents folder, or the home folder where there is none.
     static QString documentsFolder();

@@ -118,6 +118,8 @@ private slots:
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir home;
+    useOwnHome(home);
     // Before anything reads the settings: Qt takes the folder once.
     QTemporaryDir folder;
     configFolder = &folder;
