@@ -1,9 +1,8 @@
-# Sourced by the package tests: the arguments they share, where tools/package leaves the packages, a
+# Sourced by the package tests: the arguments they share, where dpkg-buildpackage left the packages, a
 # scratch folder that goes when the test ends, and how a test reports a failure and goes on.
-# Arguments: SOURCE_DIR VERSION APP_ID
-source_dir=$1 version=$2 app_id=$3
+# Arguments: SOURCE_DIR VERSION APP_ID PACKAGES_DIR
+source_dir=$1 version=$2 app_id=$3 debs=$4
 arch=$(dpkg --print-architecture)
-debs=$source_dir/build/debian
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0

@@ -2,7 +2,7 @@
 # Unpacks the packages that tools/package built and checks what each holds and needs: the command-line
 # tools without any Qt, the window with the font its captions need, the shared data, debug symbols that
 # belong to the programs. Then runs the unpacked programs and the tools' completion.
-# Usage: check-package.sh SOURCE_DIR VERSION APP_ID
+# Usage: check-package.sh SOURCE_DIR VERSION APP_ID PACKAGES_DIR
 set -euo pipefail
 source "$(dirname "$0")/built-packages.sh"
 
@@ -176,12 +176,14 @@ completes kelvane-build "--list-boards" --list
 completes kelvane-build "1 2" --tone-timer ""
 
 # The set-up installs everything the package build needs for tools/run, so a developer's build and the
-# package's agree.
-build_depends=$(sed -n '/^Build-Depends:/,/^[^ ]/{s/^Build-Depends://; /^[^ ]/d; p}' "$source_dir/debian/control" |
-  tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | grep -v -e '^$' -e '^debhelper-compat$')
-run_list=$(sed -n '/^\[run\]/,/^\[/p' "$source_dir/tools/debian-packages.txt")
-for package in $build_depends; do
-  grep -qx "$package" <<< "$run_list" || fail "Build-Depends $package is not in the [run] list of tools/debian-packages.txt"
-done
+# package's agree; what only the package's tests and benchmarks need (a build profile's), for tools/test.
+while read -r package restriction; do
+  lists=run
+  [ -z "$restriction" ] || lists='run test'
+  awk -v lists=" $lists " '/^\[.*\]$/ { section = substr($0, 2, length($0) - 2); next }
+    index(lists, " " section " ") { print $1 }' "$source_dir/tools/debian-packages.txt" | grep -qx "$package" ||
+    fail "Build-Depends $package $restriction is in no list of tools/debian-packages.txt for it: $lists"
+done < <(sed -n '/^Build-Depends:/,/^[^ ]/{s/^Build-Depends://; /^[^ ]/d; p}' "$source_dir/debian/control" |
+  tr ',' '\n' | sed 's/^ *//; s/ *([^)]*)//; s/ *$//' | grep -v -e '^$' -e '^debhelper-compat')
 
 [ "$failures" -eq 0 ]

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Holds the packages that tools/package built to Debian's and freedesktop.org's checkers: lintian (with
-# its pedantic tags), groff on the manual pages, desktop-file-validate, appstreamcli and the MIME database.
-# Anything they say fails; everything they say is shown.
-# Usage: lint-package.sh SOURCE_DIR VERSION APP_ID
+# its pedantic and informational tags, on the binary packages and on the source package), groff on the
+# manual pages, desktop-file-validate, appstreamcli and the MIME database. Anything they say fails;
+# everything they say is shown.
+# Usage: lint-package.sh SOURCE_DIR VERSION APP_ID PACKAGES_DIR
 set -euo pipefail
 source "$(dirname "$0")/built-packages.sh"
 
@@ -13,9 +14,11 @@ quiet() {
   [ -z "$said" ] || fail "$*: $said"
 }
 
-echo "== lintian"
-lintian --pedantic --info --fail-on error,warning,info,pedantic "$debs/kelvane_${version}_$arch.changes" ||
-  fail "lintian found tags"
+# -I shows the informational tags as well, which --fail-on info then counts.
+for upload in "$debs/kelvane_${version}_$arch.changes" "$debs/source/kelvane_$version.dsc"; do
+  echo "== lintian $(basename "$upload")"
+  lintian --pedantic -I --fail-on error,warning,info,pedantic "$upload" || fail "lintian found tags in $upload"
+done
 
 echo "== groff -ww"
 for page in "$(unpacked kelvane)"/usr/share/man/man1/*.gz "$(unpacked kelvane-tools)"/usr/share/man/man1/*.gz; do
