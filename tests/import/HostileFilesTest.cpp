@@ -7,6 +7,7 @@
 #include "SongFixtures.h"
 
 #include "kelvane/import/MidiFile.h"
+#include "kelvane/import/MusicXmlScore.h"
 #include "kelvane/import/SongImport.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,95 @@ TEST(HostileFiles, NotesOfAChordSoundingPastTheLongestSongAreRefused) {
     }
     // A chord note that ends where the longest song ends is read.
     EXPECT_TRUE(std::holds_alternative<ImportedSong>(importedScore(MiddleC + chordNote("65536"))));
+}
+
+const std::string Forward = R"(<barline location="left"><repeat direction="forward"/></barline>)";
+
+std::string backward(int times) {
+    return R"(<barline location="right"><repeat direction="backward" times=")" + std::to_string(times) +
+           R"("/></barline>)";
+}
+
+// A part of the measures (their content), numbered from 1.
+std::string scoreOfMeasures(const std::vector<std::string>& measures) {
+    std::string part;
+    for (std::size_t i = 0; i < measures.size(); ++i)
+        part += "<measure number=\"" + std::to_string(i + 1) + "\">" + measures[i] + "</measure>";
+    return "<score-partwise><part-list><score-part id=\"P1\"><part-name>Tune</part-name></score-part>"
+           "</part-list><part id=\"P1\">" +
+           part + "</part></score-partwise>";
+}
+
+// The elements a piece of XML begins: its start tags, empty ones included.
+std::size_t elementsOf(const std::string& xml) {
+    std::size_t count = 0;
+    for (std::size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1))
+        count += at + 1 < xml.size() && std::isalpha(static_cast<unsigned char>(xml[at + 1])) ? 1 : 0;
+    return count;
+}
+
+// The first measure held between repeat signs played 100 times, the second 100 times around it, the
+// third 5 times around both: the first is played 50000 times.
+std::string nestedRepeats(const std::string& divisions, const std::string& firstMeasure) {
+    const std::string note =
+        "<note><pitch><step>D</step><octave>4</octave></pitch><duration>1</duration></note>";
+    return scoreOfMeasures({Forward + "<attributes><divisions>" + divisions + "</divisions></attributes>" +
+                                firstMeasure + backward(100),
+                            note + backward(100), note + backward(5)});
+}
+
+// Repeats multiply what a small file holds. Before, a score of 82 KB with 1000 notes of no time played
+// 50000 times took a minute and 1.6 GB, and kelvane-build then built it.
+TEST(HostileFiles, RepeatsThatPlayMoreThanAPartMayHoldAreRefusedAsTheyUnroll) {
+    const std::string lyric = "<lyric><text>la</text></lyric>";
+    const struct {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"1000 notes of no time", nestedRepeats("10000000", kelvane::testing::repeated(MiddleC, 1000))},
+        {"a chord of 1000 quarter notes",
+         nestedRepeats("1", MiddleC + kelvane::testing::repeated(chordNote("1"), 999))},
+        {"rests",
+         nestedRepeats("1", kelvane::testing::repeated("<note><rest/><duration>0</duration></note>", 1000))},
+        {"a note holding 100000 words",
+         nestedRepeats("1", "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration>" +
+                                kelvane::testing::repeated(lyric, 100000) + "</note>")},
+    };
+    for (const auto& c : cases) {
+        const auto result = importSongBytes(c.content);
+        const ImportError* error = std::get_if<ImportError>(&result);
+        ASSERT_NE(error, nullptr) << c.what;
+        EXPECT_EQ(error->reason, ImportReason::ScoreRepeatsTooMuch) << c.what;
+        EXPECT_EQ(englishSentence(*error), "The score's repeats play more than " +
+                                               std::to_string(MusicXmlScore::MaxPlayedElements) +
+                                               " elements (notes, rests and what they hold).")
+            << c.what;
+        // Read as they stand, the bars are a song like any other.
+        EXPECT_TRUE(
+            std::holds_alternative<ImportedSong>(importSongBytes(c.content, {}, RepeatReading::Ignored)))
+            << c.what;
+    }
+}
+
+// Every element of a measure counts each time the measure is played, its own included: a part played
+// to exactly the limit is read, one element more is refused.
+TEST(HostileFiles, RepeatsMayPlayExactlyAsManyElementsAsAPartMayHold) {
+    const std::string first = Forward + "<attributes><divisions>1</divisions></attributes>" + MiddleC +
+                              kelvane::testing::repeated("<print/>", 40000) + backward(100);
+    const std::string second = MiddleC;
+    const std::size_t measure = 1; // the <measure> element itself
+    const std::size_t filler = MusicXmlScore::MaxPlayedElements - 100 * (measure + elementsOf(first)) -
+                               (measure + elementsOf(second));
+    const auto atTheLimit =
+        importSongBytes(scoreOfMeasures({first, second + kelvane::testing::repeated("<print/>", filler)}));
+    ASSERT_TRUE(std::holds_alternative<ImportedSong>(atTheLimit))
+        << englishSentence(std::get<ImportError>(atTheLimit));
+    EXPECT_EQ(std::get<ImportedSong>(atTheLimit).report.notes, 101);
+
+    const auto past = importSongBytes(
+        scoreOfMeasures({first, second + kelvane::testing::repeated("<print/>", filler + 1)}));
+    ASSERT_TRUE(std::holds_alternative<ImportError>(past));
+    EXPECT_EQ(std::get<ImportError>(past).reason, ImportReason::ScoreRepeatsTooMuch);
 }
 
 // Where the XML parser ends a document type declaration, as its own reading of these shows; the shape
