@@ -32,12 +32,22 @@ const std::string Escapes = "Solo\x1B]0;owned\x07\x1B[31m";
 const std::string MelodyInChinese = "\xE6\x97\x8B\xE5\xBE\x8B";
 // How a shell-quoted name shows those bytes, and reads them back.
 const std::string EscapesQuoted = "'Solo'$'\\033'']0;owned'$'\\a\\033''[31m'";
+// Bidirectional controls: "Solo", a right-to-left override (U+202E) and "dim.exe" show as "Soloexe.mid";
+// a left-to-right isolate (U+2066) left open reorders what follows on the line.
+const std::string RightToLeftOverride = "\xE2\x80\xAE", LeftToRightIsolate = "\xE2\x81\xA6";
+const std::string Bidi = "Solo" + RightToLeftOverride + "dim.exe" + LeftToRightIsolate;
+const std::string BidiAsReferences = "Solo&#x202E;dim.exe&#x2066;"; // as XML may write it
+const std::string BidiQuoted = "'Solo'$'\\342\\200\\256''dim.exe'$'\\342\\201\\246'";
 
-bool hasControlCharacters(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && c != '\n') || byte == 0x7F;
-    });
+// Control characters, or the invisible characters the names hold, shown as they are.
+bool hasHiddenCharacters(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) {
+                           const auto byte = static_cast<unsigned char>(c);
+                           return (byte < 0x20 && c != '\n') || byte == 0x7F;
+                       }) ||
+           text.find(RightToLeftOverride) != std::string::npos ||
+           text.find(LeftToRightIsolate) != std::string::npos;
 }
 
 std::size_t longestLine(const std::string& text) {
@@ -97,6 +107,34 @@ TEST(HostileFiles, NamesFromTheFileAreQuotedAndShortenedWhereverTheyAreShown) {
          "Bad:d=4,o=" + Escapes + ":c",
          {},
          "'o=" + EscapesQuoted.substr(1)},
+        {"a MIDI track name of bidirectional controls in the report",
+         midiWithTrackNames(Bidi, ""),
+         {},
+         BidiQuoted},
+        {"a MIDI track name of bidirectional controls in the list",
+         midiWithTrackNames(Bidi, ""),
+         {"--list"},
+         BidiQuoted},
+        {"a part name of bidirectional controls in the list",
+         scoreWithPart(Bidi, MiddleC),
+         {"--list"},
+         BidiQuoted},
+        {"a part name of character references to them in the report",
+         scoreWithPart(BidiAsReferences, MiddleC),
+         {},
+         BidiQuoted},
+        {"a part name of character references to them in a refusal",
+         scoreWithPart(BidiAsReferences, ""),
+         {},
+         BidiQuoted},
+        {"a ringtone's name of bidirectional controls in the report",
+         Bidi + ":d=4,o=5,b=100:c,e",
+         {},
+         BidiQuoted},
+        {"a ringtone's note of bidirectional controls in a refusal",
+         "Bad:d=4,o=5,b=100:c," + Bidi + ",e",
+         {},
+         BidiQuoted},
     };
     for (const HostileName& c : cases) {
         const TemporaryFile file(c.content, "song");
@@ -104,7 +142,7 @@ TEST(HostileFiles, NamesFromTheFileAreQuotedAndShortenedWhereverTheyAreShown) {
         args.push_back(file.path());
         const auto run = runProgram(Program, args);
         const std::string shown = run.out + run.err;
-        EXPECT_FALSE(hasControlCharacters(shown)) << c.what << ":\n" << shown.substr(0, 400);
+        EXPECT_FALSE(hasHiddenCharacters(shown)) << c.what << ":\n" << shown.substr(0, 400);
         EXPECT_LT(longestLine(shown), 320u) << c.what; // a few screen widths, whatever the file holds
         EXPECT_NE(shown.find(c.shown), std::string::npos) << c.what << ":\n" << shown.substr(0, 400);
     }
