@@ -1,6 +1,8 @@
-// What the largest MIDI files the import takes cost: as many note events as a file may hold, read,
-// listed and imported. A file at the limit should import in well under a second.
+// What the largest songs the import takes cost: MIDI files with as many note events as a file may
+// hold, read, listed and imported; scores whose repeats play as many elements as a part may hold. A
+// file at either limit should import in well under a second.
 #include "kelvane/import/MidiFile.h"
+#include "kelvane/import/MusicXmlScore.h"
 #include "kelvane/import/SongImport.h"
 
 #include <benchmark/benchmark.h>
@@ -80,6 +82,65 @@ void ListMidiAtTheLimit(benchmark::State& state) {
         benchmark::DoNotOptimize(kelvane::listSongBytes(file));
 }
 
+enum class Repeated {
+    NotesOfNoTime,             // notes a ten-millionth of a quarter long
+    Chord,                     // a chord of quarter notes
+    TempoInTheLastOfManyParts, // parts of notes of no time; the tempo is searched for in all
+};
+
+// A score whose first measure is played 50000 times by repeats nested 100 x 100 x 5, the notes in it
+// as many as MusicXmlScore::MaxPlayedElements allows.
+std::string scoreAtTheRepeatLimit(Repeated layout) {
+    constexpr int FirstMeasurePlayed = 100 * 100 * 5;
+    constexpr int PartsOfMany = 40;
+    const std::string pitch = "<pitch><step>C</step><octave>4</octave></pitch><duration>1</duration>";
+    const std::string note = "<note>" + pitch + "</note>";              // 5 elements
+    const std::string chordNote = "<note><chord/>" + pitch + "</note>"; // 6 elements
+    const auto backward = [](int times) {
+        return "<barline location=\"right\"><repeat direction=\"backward\" times=\"" + std::to_string(times) +
+               "\"/></barline>";
+    };
+    // Measures 2 and 3 (8 elements each, and a tempo) are played 500 and 5 times; the first has 7
+    // elements besides its notes.
+    const std::size_t perPlay =
+        (kelvane::MusicXmlScore::MaxPlayedElements - 505 * 8 - 5) / FirstMeasurePlayed - 7;
+    std::string first =
+        "<barline location=\"left\"><repeat direction=\"forward\"/></barline><attributes><divisions>" +
+        std::string(layout == Repeated::Chord ? "1" : "10000000") + "</divisions></attributes>";
+    if (layout == Repeated::Chord) {
+        first += note;
+        for (std::size_t used = 5; used + 6 <= perPlay; used += 6)
+            first += chordNote;
+    } else {
+        for (std::size_t used = 0; used + 5 <= perPlay; used += 5)
+            first += note;
+    }
+    // The tempo, where there is one, stands in the last measure, played five times.
+    const auto partOf = [&](const std::string& tempo) {
+        return "<measure number=\"1\">" + first + backward(100) + "</measure><measure number=\"2\">" + note +
+               backward(100) + "</measure><measure number=\"3\">" + note + tempo + backward(5) + "</measure>";
+    };
+    const int parts = layout == Repeated::TempoInTheLastOfManyParts ? PartsOfMany : 1;
+    std::string list, body;
+    for (int i = 1; i <= parts; ++i) {
+        const std::string id = "P" + std::to_string(i);
+        list += "<score-part id=\"" + id + "\"><part-name>Part</part-name></score-part>";
+        body += "<part id=\"" + id + "\">" + partOf(i == parts && parts > 1 ? "<sound tempo=\"90\"/>" : "") +
+                "</part>";
+    }
+    return "<score-partwise><part-list>" + list + "</part-list>" + body + "</score-partwise>";
+}
+
+void ImportScoreAtTheRepeatLimit(benchmark::State& state) {
+    const std::string file = scoreAtTheRepeatLimit(static_cast<Repeated>(state.range(0)));
+    for (auto _ : state) {
+        const auto imported = kelvane::importSongBytes(file);
+        if (!std::holds_alternative<kelvane::ImportedSong>(imported))
+            state.SkipWithError("the score is refused");
+        benchmark::DoNotOptimize(imported);
+    }
+}
+
 void layouts(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgName("layout");
     for (const Layout layout : {Layout::OneAfterAnother, Layout::AllAtOnce, Layout::SixteenChannels})
@@ -90,4 +151,8 @@ void layouts(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(ImportMidiAtTheLimit)->Apply(layouts)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListMidiAtTheLimit)->Apply(layouts)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportScoreAtTheRepeatLimit)
+    ->ArgName("layout")
+    ->DenseRange(0, static_cast<int>(Repeated::TempoInTheLastOfManyParts))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

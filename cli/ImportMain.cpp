@@ -11,6 +11,7 @@
 #include <getopt.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,7 @@ constexpr std::string_view Usage =
     "\n"
     "The notation goes to standard output; a report and, as the last line, the Play call that sounds\n"
     "it at the source's pitch and tempo go to standard error.\n"
-    "Exit status: 0 imported, 1 nothing importable, 2 misuse or unreadable file,\n"
+    "Exit status: 0 imported, 1 nothing importable, 2 misuse, unreadable file or out of memory,\n"
     "3 output that cannot be written.\n";
 
 int misuse(const std::string& message) {
@@ -89,9 +90,7 @@ int import(const std::string& file, std::optional<int> track, RepeatReading repe
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     cli::reportFileSizeLimitAsWriteError();
     enum Option { Track = 't', NoRepeats = 'r', List = 'l', Version = 'V', Help = 'h' };
     const option options[] = {
@@ -134,4 +133,15 @@ int main(int argc, char** argv) {
         return misuse("more than one file given");
     const std::string file = argv[optind];
     return listParts ? list(file) : import(file, track, repeats);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("kelvane-import: out of memory\n", stderr);
+        return ExitMisuse;
+    }
 }

@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes through the song import (format detection, each reader, the melody
 // picked, the notation writer), each result held to what the import promises.
 #include "kelvane/encoding/NotationEncoder.h"
+#include "kelvane/import/ShownText.h"
 #include "kelvane/import/SongImport.h"
 #include "kelvane/preview/PlayOptions.h"
 
@@ -23,16 +24,41 @@ using kelvane::preview::PlayOptions;
     std::abort();
 }
 
+// Whether the text shows, as they are, characters that act on a terminal (C0 and C1 controls, DEL) or
+// that reorder the line they stand in (Unicode's bidirectional formatting characters and marks).
+bool showsHiddenCharacters(std::string_view text) {
+    static constexpr std::string_view Bidirectional[] = {
+        "\u061C", "\u200E", "\u200F", "\u202A", "\u202B", "\u202C",
+        "\u202D", "\u202E", "\u2066", "\u2067", "\u2068", "\u2069",
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (byte < 0x20 || byte == 0x7F || (byte == 0xC2 && next >= 0x80 && next < 0xA0))
+            return true;
+    }
+    for (const std::string_view mark : Bidirectional)
+        if (text.find(mark) != std::string_view::npos)
+            return true;
+    return false;
+}
+
 // Whether the bytes were imported.
 bool checkImport(std::string_view bytes, std::optional<int> track,
                  kelvane::RepeatReading repeats = kelvane::RepeatReading::Played) {
     const auto imported = kelvane::importSongBytes(bytes, track, repeats);
     if (const auto* error = std::get_if<kelvane::ImportError>(&imported)) {
-        if (kelvane::englishSentence(*error).size() <= 1)
+        const std::string sentence = kelvane::englishSentence(*error);
+        if (sentence.size() <= 1)
             fail("a refusal without a message");
+        if (showsHiddenCharacters(sentence))
+            fail("a refusal shows hidden characters:", sentence);
         return false;
     }
     const auto& song = std::get<kelvane::ImportedSong>(imported);
+    for (const std::string& line : kelvane::englishReport(song.report))
+        if (showsHiddenCharacters(line))
+            fail("the report shows hidden characters:", line);
     if (song.key < 0 || song.key > PlayOptions::MaxKey)
         fail("key out of range:", std::to_string(song.key));
     if (song.octave < PlayOptions::MinOctave || song.octave > PlayOptions::MaxOctave)
@@ -63,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].number != static_cast<int>(i + 1))
             fail("the parts are not numbered from 1:", std::to_string(parts[i].number));
+        if (showsHiddenCharacters(kelvane::quotedText(parts[i].name)))
+            fail("the list shows hidden characters:", kelvane::quotedText(parts[i].name));
         if (parts[i].isDefault && parts[i].defaultReason.empty())
             fail("a default part without a reason:", std::to_string(parts[i].number));
         defaults += parts[i].isDefault ? 1 : 0;

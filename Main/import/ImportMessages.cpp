@@ -273,6 +273,8 @@ QString refusalClause(const kelvane::ImportError& e) {
         return QStringLiteral("乐谱的 <%1> 给出的移调不是整数个半音和八度").arg(detail);
     case Reason::ScoreRepeatsTooLong:
         return QStringLiteral("乐谱按反复记号演奏超过 %1 个小节").arg(number(e, 0));
+    case Reason::ScoreRepeatsTooMuch:
+        return QStringLiteral("乐谱按反复记号演奏超过 %1 个元素（音符、休止符及其内容）").arg(number(e, 0));
 
     case Reason::ZipUnreadable:
         return QStringLiteral("压缩的乐谱不是可读的 zip 压缩包：%1").arg(detail);

@@ -1,13 +1,31 @@
 #include "kelvane/encoding/TerminalQuoting.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace kelvane {
 namespace {
 
+// Characters that show nothing themselves but change how the text around them is shown: Unicode's
+// format characters (general category Cf: the bidirectional controls, which can make a name read
+// backwards or hide part of a line, zero-width characters, tags) and the line and paragraph separators.
+bool isInvisibleFormatCharacter(std::uint32_t code) {
+    static constexpr std::pair<std::uint32_t, std::uint32_t> Ranges[] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+        {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F},
+    };
+    return std::any_of(std::begin(Ranges), std::end(Ranges),
+                       [&](const auto& range) { return code >= range.first && code <= range.second; });
+}
+
 // The length of the printable UTF-8 character at the start of text, or 0 when the first byte is not
-// one: a control character, DEL, a C1 control, or a byte of a malformed, overlong or surrogate sequence.
+// one: a control character, DEL, a C1 control, an invisible format character, or a byte of a
+// malformed, overlong or surrogate sequence.
 std::size_t printableCharacterAt(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
@@ -24,7 +42,7 @@ std::size_t printableCharacterAt(std::string_view text) {
     }
     constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
     const bool valid = code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    return valid && code >= 0xA0 ? length : 0;
+    return valid && code >= 0xA0 && !isInvisibleFormatCharacter(code) ? length : 0;
 }
 
 std::string escaped(unsigned char byte) {

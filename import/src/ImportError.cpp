@@ -160,6 +160,9 @@ std::string clause(const ImportError& e) {
                "> of the score gives a transposition that is not whole semitones and octaves";
     case Reason::ScoreRepeatsTooLong:
         return "the score's repeats play more than " + number(e, 0) + " bars";
+    case Reason::ScoreRepeatsTooMuch:
+        return "the score's repeats play more than " + number(e, 0) +
+               " elements (notes, rests and what they hold)";
 
     case Reason::ZipUnreadable:
         return "the compressed score is not a readable zip archive: " + e.detail;

@@ -12,7 +12,15 @@ constexpr double SameOnset = 1e-6;
 
 Sixteenths gridPoint(double onset) { return static_cast<Sixteenths>(std::floor(onset + 0.5)); }
 
-// The top line: the highest note of each onset, unless a higher one still sounds, cut at the next.
+// Whether a higher note still sounds over most of a lower one begun under it: a second voice or a
+// chord held above it. One let go early in the lower note is the legato of a single line instead.
+bool heldOver(const SourceNote& higher, const SourceNote& lower) {
+    return higher.midiPitch > lower.midiPitch &&
+           higher.end - lower.onset > std::max((lower.end - lower.onset) / 2, SameOnset);
+}
+
+// The top line: the highest note of each onset, unless a higher one is held over it; each note cut
+// where the next begins.
 std::vector<SourceNote> topLine(std::vector<SourceNote> candidates, DroppedNotes& dropped) {
     std::sort(candidates.begin(), candidates.end(), [](const SourceNote& a, const SourceNote& b) {
         return a.onset != b.onset ? a.onset < b.onset : a.midiPitch > b.midiPitch;
@@ -27,7 +35,7 @@ std::vector<SourceNote> topLine(std::vector<SourceNote> candidates, DroppedNotes
         first = next;
         if (!line.empty()) {
             SourceNote& current = line.back();
-            if (current.midiPitch > top.midiPitch && current.end > top.onset + SameOnset) {
+            if (heldOver(current, top)) {
                 ++dropped.overlapping;
                 continue;
             }

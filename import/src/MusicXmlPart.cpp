@@ -2,6 +2,7 @@
 
 #include "PlayOrder.h"
 #include "kelvane/import/KeyEstimate.h"
+#include "kelvane/import/MusicXmlScore.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,6 +87,29 @@ std::optional<double> tempoOf(const pugi::xml_node& direction) {
     return std::nullopt;
 }
 
+// The elements of a measure, itself included: what reading it once may cost.
+std::size_t elementsIn(const pugi::xml_node& node) {
+    std::size_t count = 1;
+    for (const pugi::xml_node& child : node.children())
+        if (child.type() == pugi::node_element)
+            count += elementsIn(child);
+    return count;
+}
+
+// Refuses an order of play that reads more elements than a part may hold, before any is read.
+std::optional<ImportError> checkPlayedElements(const std::vector<pugi::xml_node>& measures,
+                                               const std::vector<std::size_t>& order) {
+    std::vector<std::size_t> elements(measures.size());
+    for (std::size_t i = 0; i < measures.size(); ++i)
+        elements[i] = elementsIn(measures[i]);
+    std::size_t played = 0;
+    for (const std::size_t index : order)
+        if ((played += elements[index]) > MusicXmlScore::MaxPlayedElements)
+            return ImportError(ImportReason::ScoreRepeatsTooMuch,
+                               {static_cast<std::int64_t>(MusicXmlScore::MaxPlayedElements)});
+    return std::nullopt;
+}
+
 // One pass over a part's measures in the order they are played.
 class Walk {
 public:
@@ -107,6 +131,8 @@ public:
             if (const ImportError* error = std::get_if<ImportError>(&played))
                 return *error;
             order = std::move(std::get<std::vector<std::size_t>>(played));
+            if (std::optional<ImportError> tooMuch = checkPlayedElements(measures, order))
+                return *tooMuch;
             result_.repeats.followed = true;
         }
 

@@ -125,14 +125,20 @@ std::variant<Melody, ImportError> MusicXmlScore::melody(std::optional<int> partN
     melody.end = part.end;
     pickMelody(std::move(part.notes), melody);
 
-    // Tempo marks often stand in the top part only.
+    // Tempo marks often stand in the top part only: then those of the first part with any. Parts are
+    // searched as they stand and only that one is played with its repeats, which may cost far more.
     std::vector<TempoMark> tempos = std::move(part.tempos);
     for (std::size_t i = 0; i < parts.size() && tempos.empty(); ++i) {
         if (i == static_cast<std::size_t>(number - 1))
             continue; // read above, without any
+        const ParseResult<MusicXmlPart> straight = readMusicXmlPart(parts[i], RepeatReading::Ignored);
+        const MusicXmlPart* asItStands = std::get_if<MusicXmlPart>(&straight);
+        if (!asItStands || asItStands->tempos.empty())
+            continue;
         ParseResult<MusicXmlPart> other = readMusicXmlPart(parts[i], repeats);
         if (MusicXmlPart* read = std::get_if<MusicXmlPart>(&other))
             tempos = std::move(read->tempos);
+        break;
     }
     applyTempoMarks(std::move(tempos), melody);
     return melody;

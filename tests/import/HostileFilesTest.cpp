@@ -7,6 +7,7 @@
 #include "SongFixtures.h"
 
 #include "kelvane/import/MidiFile.h"
+#include "kelvane/import/MusicXmlScore.h"
 #include "kelvane/import/SongImport.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +32,22 @@ const std::string Escapes = "Solo\x1B]0;owned\x07\x1B[31m";
 const std::string MelodyInChinese = "\xE6\x97\x8B\xE5\xBE\x8B";
 // How a shell-quoted name shows those bytes, and reads them back.
 const std::string EscapesQuoted = "'Solo'$'\\033'']0;owned'$'\\a\\033''[31m'";
+// Bidirectional controls: "Solo", a right-to-left override (U+202E) and "dim.exe" show as "Soloexe.mid";
+// a left-to-right isolate (U+2066) left open reorders what follows on the line.
+const std::string RightToLeftOverride = "\xE2\x80\xAE", LeftToRightIsolate = "\xE2\x81\xA6";
+const std::string Bidi = "Solo" + RightToLeftOverride + "dim.exe" + LeftToRightIsolate;
+const std::string BidiAsReferences = "Solo&#x202E;dim.exe&#x2066;"; // as XML may write it
+const std::string BidiQuoted = "'Solo'$'\\342\\200\\256''dim.exe'$'\\342\\201\\246'";
 
-bool hasControlCharacters(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && c != '\n') || byte == 0x7F;
-    });
+// Control characters, or the invisible characters the names hold, shown as they are.
+bool hasHiddenCharacters(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) {
+                           const auto byte = static_cast<unsigned char>(c);
+                           return (byte < 0x20 && c != '\n') || byte == 0x7F;
+                       }) ||
+           text.find(RightToLeftOverride) != std::string::npos ||
+           text.find(LeftToRightIsolate) != std::string::npos;
 }
 
 std::size_t longestLine(const std::string& text) {
@@ -96,6 +107,34 @@ TEST(HostileFiles, NamesFromTheFileAreQuotedAndShortenedWhereverTheyAreShown) {
          "Bad:d=4,o=" + Escapes + ":c",
          {},
          "'o=" + EscapesQuoted.substr(1)},
+        {"a MIDI track name of bidirectional controls in the report",
+         midiWithTrackNames(Bidi, ""),
+         {},
+         BidiQuoted},
+        {"a MIDI track name of bidirectional controls in the list",
+         midiWithTrackNames(Bidi, ""),
+         {"--list"},
+         BidiQuoted},
+        {"a part name of bidirectional controls in the list",
+         scoreWithPart(Bidi, MiddleC),
+         {"--list"},
+         BidiQuoted},
+        {"a part name of character references to them in the report",
+         scoreWithPart(BidiAsReferences, MiddleC),
+         {},
+         BidiQuoted},
+        {"a part name of character references to them in a refusal",
+         scoreWithPart(BidiAsReferences, ""),
+         {},
+         BidiQuoted},
+        {"a ringtone's name of bidirectional controls in the report",
+         Bidi + ":d=4,o=5,b=100:c,e",
+         {},
+         BidiQuoted},
+        {"a ringtone's note of bidirectional controls in a refusal",
+         "Bad:d=4,o=5,b=100:c," + Bidi + ",e",
+         {},
+         BidiQuoted},
     };
     for (const HostileName& c : cases) {
         const TemporaryFile file(c.content, "song");
@@ -103,7 +142,7 @@ TEST(HostileFiles, NamesFromTheFileAreQuotedAndShortenedWhereverTheyAreShown) {
         args.push_back(file.path());
         const auto run = runProgram(Program, args);
         const std::string shown = run.out + run.err;
-        EXPECT_FALSE(hasControlCharacters(shown)) << c.what << ":\n" << shown.substr(0, 400);
+        EXPECT_FALSE(hasHiddenCharacters(shown)) << c.what << ":\n" << shown.substr(0, 400);
         EXPECT_LT(longestLine(shown), 320u) << c.what; // a few screen widths, whatever the file holds
         EXPECT_NE(shown.find(c.shown), std::string::npos) << c.what << ":\n" << shown.substr(0, 400);
     }
@@ -143,6 +182,95 @@ TEST(HostileFiles, NotesOfAChordSoundingPastTheLongestSongAreRefused) {
     }
     // A chord note that ends where the longest song ends is read.
     EXPECT_TRUE(std::holds_alternative<ImportedSong>(importedScore(MiddleC + chordNote("65536"))));
+}
+
+const std::string Forward = R"(<barline location="left"><repeat direction="forward"/></barline>)";
+
+std::string backward(int times) {
+    return R"(<barline location="right"><repeat direction="backward" times=")" + std::to_string(times) +
+           R"("/></barline>)";
+}
+
+// A part of the measures (their content), numbered from 1.
+std::string scoreOfMeasures(const std::vector<std::string>& measures) {
+    std::string part;
+    for (std::size_t i = 0; i < measures.size(); ++i)
+        part += "<measure number=\"" + std::to_string(i + 1) + "\">" + measures[i] + "</measure>";
+    return "<score-partwise><part-list><score-part id=\"P1\"><part-name>Tune</part-name></score-part>"
+           "</part-list><part id=\"P1\">" +
+           part + "</part></score-partwise>";
+}
+
+// The elements a piece of XML begins: its start tags, empty ones included.
+std::size_t elementsOf(const std::string& xml) {
+    std::size_t count = 0;
+    for (std::size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1))
+        count += at + 1 < xml.size() && std::isalpha(static_cast<unsigned char>(xml[at + 1])) ? 1 : 0;
+    return count;
+}
+
+// The first measure held between repeat signs played 100 times, the second 100 times around it, the
+// third 5 times around both: the first is played 50000 times.
+std::string nestedRepeats(const std::string& divisions, const std::string& firstMeasure) {
+    const std::string note =
+        "<note><pitch><step>D</step><octave>4</octave></pitch><duration>1</duration></note>";
+    return scoreOfMeasures({Forward + "<attributes><divisions>" + divisions + "</divisions></attributes>" +
+                                firstMeasure + backward(100),
+                            note + backward(100), note + backward(5)});
+}
+
+// Repeats multiply what a small file holds. Before, a score of 82 KB with 1000 notes of no time played
+// 50000 times took a minute and 1.6 GB, and kelvane-build then built it.
+TEST(HostileFiles, RepeatsThatPlayMoreThanAPartMayHoldAreRefusedAsTheyUnroll) {
+    const std::string lyric = "<lyric><text>la</text></lyric>";
+    const struct {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"1000 notes of no time", nestedRepeats("10000000", kelvane::testing::repeated(MiddleC, 1000))},
+        {"a chord of 1000 quarter notes",
+         nestedRepeats("1", MiddleC + kelvane::testing::repeated(chordNote("1"), 999))},
+        {"rests",
+         nestedRepeats("1", kelvane::testing::repeated("<note><rest/><duration>0</duration></note>", 1000))},
+        {"a note holding 100000 words",
+         nestedRepeats("1", "<note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration>" +
+                                kelvane::testing::repeated(lyric, 100000) + "</note>")},
+    };
+    for (const auto& c : cases) {
+        const auto result = importSongBytes(c.content);
+        const ImportError* error = std::get_if<ImportError>(&result);
+        ASSERT_NE(error, nullptr) << c.what;
+        EXPECT_EQ(error->reason, ImportReason::ScoreRepeatsTooMuch) << c.what;
+        EXPECT_EQ(englishSentence(*error), "The score's repeats play more than " +
+                                               std::to_string(MusicXmlScore::MaxPlayedElements) +
+                                               " elements (notes, rests and what they hold).")
+            << c.what;
+        // Read as they stand, the bars are a song like any other.
+        EXPECT_TRUE(
+            std::holds_alternative<ImportedSong>(importSongBytes(c.content, {}, RepeatReading::Ignored)))
+            << c.what;
+    }
+}
+
+// Every element of a measure counts each time the measure is played, its own included: a part played
+// to exactly the limit is read, one element more is refused.
+TEST(HostileFiles, RepeatsMayPlayExactlyAsManyElementsAsAPartMayHold) {
+    const std::string first = Forward + "<attributes><divisions>1</divisions></attributes>" + MiddleC +
+                              kelvane::testing::repeated("<print/>", 40000) + backward(100);
+    const std::string second = MiddleC;
+    const std::size_t measure = 1; // the <measure> element itself
+    const std::size_t filler = MusicXmlScore::MaxPlayedElements - 100 * (measure + elementsOf(first)) -
+                               (measure + elementsOf(second));
+    const auto atTheLimit =
+        importSongBytes(scoreOfMeasures({first, second + kelvane::testing::repeated("<print/>", filler)}));
+    ASSERT_TRUE(std::holds_alternative<ImportedSong>(atTheLimit))
+        << englishSentence(std::get<ImportError>(atTheLimit));
+    EXPECT_EQ(std::get<ImportedSong>(atTheLimit).report.notes, 101);
+
+    const auto past = importSongBytes(
+        scoreOfMeasures({first, second + kelvane::testing::repeated("<print/>", filler + 1)}));
+    ASSERT_TRUE(std::holds_alternative<ImportError>(past));
+    EXPECT_EQ(std::get<ImportError>(past).reason, ImportReason::ScoreRepeatsTooMuch);
 }
 
 // Where the XML parser ends a document type declaration, as its own reading of these shows; the shape

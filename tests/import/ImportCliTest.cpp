@@ -1,3 +1,4 @@
+#include "MidiBytes.h"
 #include "RunProgram.h"
 #include "SongFixtures.h"
 
@@ -107,6 +108,29 @@ TEST(ImportCli, AnOutputThatCannotBeWrittenIsAnErrorNotASuccess) {
         const auto run = runProgram(Program, {file.path()}, {}, output);
         EXPECT_EQ(run.exitCode, 3) << run.err;
         EXPECT_NE(run.err.find("kelvane-import: write error: "), std::string::npos) << run.err;
+    }
+}
+
+// Out of memory the program says so and ends as for a file it cannot read, as the other tools do;
+// before, an uncaught exception killed it (status 134). A million notes take far more than the 32 MiB
+// of address space it is given here, and it starts in less than half of that.
+TEST(ImportCli, OutOfMemoryIsSaidAndEndsAsForAnUnreadableFile) {
+#ifdef KELVANE_SANITIZED_PROGRAMS
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit can be set";
+#endif
+    kelvane::testing::MidiBytes midi;
+    midi.header(0, 1, 480).track();
+    for (int i = 0; i < 1 << 20; ++i)
+        midi.noteOn(1, 0, 40 + i % 48).noteOff(1, 0, 40 + i % 48);
+    const TemporaryFile file(midi.endTrack().bytes(), "million.mid");
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--list"}}) {
+        std::vector<std::string> args{"-c", "ulimit -v 32768 && exec \"$0\" \"$@\"", Program};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(file.path());
+        const auto run = runProgram("/bin/sh", args);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_EQ(run.err, "kelvane-import: out of memory\n");
+        EXPECT_EQ(run.out, "");
     }
 }
 

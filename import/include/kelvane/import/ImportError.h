@@ -72,6 +72,7 @@ enum class ImportReason {
     ScoreTooLong,             // D: the element's name
     ScoreBadTransposition,    // D: the element's name
     ScoreRepeatsTooLong,      // N: the most bars the repeats may play
+    ScoreRepeatsTooMuch,      // N: the most elements the repeats may play
 
     // Compressed MusicXML.
     ZipUnreadable,             // D: the zip library's description

@@ -60,7 +60,7 @@ enum class KeyOrigin {
 // What picking one line out of the notes left out.
 struct DroppedNotes {
     int chordNotes = 0;               // below the top note of a chord
-    int overlapping = 0;              // begun while a higher note still sounds
+    int overlapping = 0;              // begun under a higher note that sounds over most of it
     int tooShort = 0;                 // begun within a sixteenth of the note kept at that point of the grid
     std::vector<Sixteenths> mergedAt; // where the notes too short for the grid were, by time
 };

@@ -22,6 +22,12 @@ namespace kelvane {
 
 class MusicXmlScore {
 public:
+    // The most elements (each measure's own and all it holds) that a part's measures may have when
+    // played with their repeats. A note takes four at least, so this is about the million notes a MIDI
+    // file may hold: repeats nested around notes that take no time cannot make a small file cost
+    // minutes and gigabytes.
+    static constexpr std::size_t MaxPlayedElements = std::size_t{1} << 22;
+
     // Whether the text's root element is a MusicXML score's, however far into the text it starts.
     static bool looksLikeMusicXml(std::string_view text);
     static ParseResult<MusicXmlScore> parse(std::string xml);

@@ -14,7 +14,8 @@ inline constexpr std::size_t MaxShownTextBytes = 64;
 // "…" within that many bytes.
 std::string shortenedText(std::string_view text);
 
-// shortenedText(text) in single quotes, control characters and invalid UTF-8 written as shell escapes.
+// shortenedText(text) in single quotes, control characters, invisible format characters (such as the
+// bidirectional controls) and invalid UTF-8 written as shell escapes.
 std::string quotedText(std::string_view text);
 
 } // namespace kelvane
