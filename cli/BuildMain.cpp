@@ -80,6 +80,24 @@ std::string boardTable(const board::BoardCatalog& catalog) {
     return table;
 }
 
+// Why the beeper may stay silent or get in the way on its pin, though the chip has the pin.
+std::optional<std::string> pinWarning(const board::Board& board) {
+    const std::string pin = "the beeper's pin " + board.beeper.name();
+    switch (board::beeperPinConcern(board)) {
+    case board::BeeperPinConcern::OpenDrain:
+        return pin + " is open-drain on the " + board.chip.id +
+               ": it pulls low but cannot drive high, so the beeper needs a pull-up resistor on it (4.7 "
+               "to 10 kilohms to VCC), or another pin";
+    case board::BeeperPinConcern::SerialPort:
+        return pin + " is one of the serial port's (RXD, TXD): a serial loader sounds the beeper and " +
+               "its driver may keep the loading from working, and the program cannot use the UART; " +
+               "another pin is safer";
+    case board::BeeperPinConcern::None:
+        break;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> writeWhole(const std::string& path, const std::string& text) {
     cli::AtomicFile file(path);
     std::ostream stream(&file);
@@ -148,6 +166,8 @@ int run(int argc, char** argv) {
     auto resolved = catalog.resolve(*preset, options.boardSettings);
     if (const std::string* problem = std::get_if<std::string>(&resolved))
         return misuse("board " + preset->id + ": " + *problem);
+    if (const auto warning = pinWarning(std::get<board::Board>(resolved)))
+        complain("warning: " + *warning);
 
     std::vector<board::ProgramTune> tunes;
     for (const std::string& path : options.tunes) {

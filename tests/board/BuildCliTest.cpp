@@ -105,6 +105,44 @@ TEST(BuildCli, RefusesMisuseUnknownBoardsAndImpossibleSettings) {
     }
 }
 
+// Port 0 of an 8051 and the 2051's P1.0 and P1.1 have no pull-ups, so a pin there cannot drive a beeper
+// high; P3.0 and P3.1 are the UART's, which serial loaders use. The image is built all the same.
+TEST(BuildCli, WarnsOfABeeperOnAPinThatCannotDriveItOrThatTheSerialPortUses) {
+    const ScratchFolder folder;
+    writeFile(folder.file("tune.txt"), Short);
+    const std::string Generic[] = {"--board", "generic", "--crystal", "12000000", "--tone-timer",
+                                   "1",       "--flash", "4096",      "--ram",    "128"};
+    const struct {
+        std::vector<std::string> board;
+        const char* pin;
+        std::string says; // nothing when no warning is due
+    } cases[] = {
+        {{"--board", "89c52-12m-p15"}, "P0.3", "warning: the beeper's pin P0.3 is open-drain on the 89C52"},
+        {{"--board", "2051-12m-p37"}, "P1.1", "warning: the beeper's pin P1.1 is open-drain on the 89C2051"},
+        {{"--board", "2051-12m-p37"}, "P1.0", "warning: the beeper's pin P1.0 is open-drain"},
+        {{"--board", "89c51-12m-p15"}, "P3.1", "warning: the beeper's pin P3.1 is one of the serial port's"},
+        {{std::begin(Generic), std::end(Generic)},
+         "P3.0",
+         "warning: the beeper's pin P3.0 is one of the serial"},
+        {{std::begin(Generic), std::end(Generic)}, "P0.0", "warning: the beeper's pin P0.0 is open-drain"},
+        {{"--board", "2051-12m-p37"}, "P1.2", ""},
+        {{"--board", "89c52-12m-p15"}, "P3.2", ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.board;
+        args.insert(args.end(), {"--beeper", c.pin, "-o", folder.file("out.hex"), folder.file("tune.txt")});
+        const ProgramRun run = runProgram(Builder, args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        if (c.says.empty())
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_TRUE(run.err.starts_with("kelvane-build: " + c.says) && lineCount(run.err) == 1)
+                << run.err;
+        EXPECT_TRUE(std::filesystem::exists(folder.file("out.hex"))) << c.pin;
+        std::filesystem::remove(folder.file("out.hex"));
+    }
+}
+
 TEST(BuildCli, NamesTheDebianPackageWhenSdccOrTheSimulatorIsMissing) {
     const ScratchFolder folder;
     writeFile(folder.file("tune.txt"), Short);
