@@ -57,7 +57,23 @@ std::string shownText(const std::string& text) {
 
 std::string orDash(const std::optional<int>& value) { return value ? std::to_string(*value) : "-"; }
 
-// One line a board, in aligned columns: id, chip, crystal, pin, tone timer, flash, RAM, description.
+// The rows in aligned columns, a line each, after the indent; the last column is not padded.
+std::string alignedColumns(const std::vector<std::vector<std::string>>& rows, const std::string& indent) {
+    std::vector<std::size_t> widths(rows.front().size() - 1, 0);
+    for (const auto& row : rows)
+        for (std::size_t column = 0; column < widths.size(); ++column)
+            widths[column] = std::max(widths[column], row[column].size());
+    std::string table;
+    for (const auto& row : rows) {
+        table += indent;
+        for (std::size_t column = 0; column < widths.size(); ++column)
+            table += row[column] + std::string(widths[column] - row[column].size() + 2, ' ');
+        table += row.back() + "\n";
+    }
+    return table;
+}
+
+// One line a board: id, chip, crystal, pin, tone timer, flash, RAM, description.
 std::string boardTable(const board::BoardCatalog& catalog) {
     std::vector<std::vector<std::string>> rows;
     for (const board::BoardPreset& preset : catalog.presets()) {
@@ -67,17 +83,15 @@ std::string boardTable(const board::BoardCatalog& catalog) {
                         values.beeper ? values.beeper->name() : "-", orDash(values.toneTimer),
                         orDash(chip.flashBytes), orDash(chip.ramBytes), shownText(preset.description)});
     }
-    std::vector<std::size_t> widths(rows.front().size() - 1, 0);
-    for (const auto& row : rows)
-        for (std::size_t column = 0; column < widths.size(); ++column)
-            widths[column] = std::max(widths[column], row[column].size());
-    std::string table;
-    for (const auto& row : rows) {
-        for (std::size_t column = 0; column < widths.size(); ++column)
-            table += row[column] + std::string(widths[column] - row[column].size() + 2, ' ');
-        table += row.back() + "\n";
-    }
-    return table;
+    return alignedColumns(rows, "");
+}
+
+// One line a board, its id and description, for a message.
+std::string boardChoices(const board::BoardCatalog& catalog) {
+    std::vector<std::vector<std::string>> rows;
+    for (const board::BoardPreset& preset : catalog.presets())
+        rows.push_back({preset.id, shownText(preset.description)});
+    return alignedColumns(rows, "  ");
 }
 
 // Why the beeper may stay silent or get in the way on its pin, though the chip has the pin.
@@ -158,10 +172,9 @@ int run(int argc, char** argv) {
 
     const board::BoardPreset* preset = catalog.preset(*options.board);
     if (!preset) {
-        std::string ids;
-        for (const board::BoardPreset& known : catalog.presets())
-            ids += (ids.empty() ? "" : ", ") + known.id;
-        return misuse("unknown board " + terminalQuoted(*options.board) + "; the boards are " + ids);
+        std::string choices = boardChoices(catalog);
+        choices.pop_back();
+        return misuse("unknown board " + terminalQuoted(*options.board) + "; the boards are:\n" + choices);
     }
     auto resolved = catalog.resolve(*preset, options.boardSettings);
     if (const std::string* problem = std::get_if<std::string>(&resolved))

@@ -37,16 +37,21 @@ std::size_t lineCount(const std::string& text) {
     return static_cast<std::size_t>(std::ranges::count(text, '\n'));
 }
 
-TEST(BuildCli, ListsEveryBoardOfTheFileOneALine) {
-    const ProgramRun run = runProgram(Builder, {"--list-boards"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    // The boards file's own sections, read plainly.
+// The boards file's own board sections, read plainly.
+std::vector<std::string> boardIds() {
     const std::string file = readFile(std::string(KELVANE_FIRMWARE_SOURCE_DIR) + "/boards.conf");
     std::vector<std::string> ids;
     const std::regex section(R"(\n\[board ([^\]]+)\])");
     for (auto it = std::sregex_iterator(file.begin(), file.end(), section); it != std::sregex_iterator();
          ++it)
         ids.push_back((*it)[1]);
+    return ids;
+}
+
+TEST(BuildCli, ListsEveryBoardOfTheFileOneALine) {
+    const ProgramRun run = runProgram(Builder, {"--list-boards"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> ids = boardIds();
     ASSERT_EQ(lineCount(run.out), ids.size()) << run.out;
     // id, chip, crystal in Hz, pin, tone timer, flash and RAM bytes (or '-' when given on the command line),
     // description
@@ -63,6 +68,22 @@ TEST(BuildCli, ListsEveryBoardOfTheFileOneALine) {
         << run.out;
 }
 
+TEST(BuildCli, AnswersAnUnknownBoardWithTheBoardsOneALine) {
+    const ProgramRun run = runProgram(Builder, {"--board", "c52", "tune.txt"});
+    EXPECT_EQ(run.exitCode, 2);
+    std::istringstream lines(run.err);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "kelvane-build: unknown board 'c52'; the boards are:");
+    for (const std::string& id : boardIds()) {
+        ASSERT_TRUE(std::getline(lines, line)) << run.err;
+        EXPECT_TRUE(std::regex_match(line, std::regex("  " + id + " +\\S.*"))) << line;
+    }
+    std::getline(lines, line);
+    EXPECT_EQ(line, "Try 'kelvane-build --help'.");
+    EXPECT_FALSE(std::getline(lines, line)) << run.err;
+}
+
 TEST(BuildCli, RefusesMisuseUnknownBoardsAndImpossibleSettings) {
     const ScratchFolder folder;
     const std::string tune = folder.file("tune.txt");
@@ -75,7 +96,6 @@ TEST(BuildCli, RefusesMisuseUnknownBoardsAndImpossibleSettings) {
     const Case cases[] = {
         {{tune}, "no board given"},
         {{"--board", "89c52-12m-p15"}, "no tune given"},
-        {{"--board", "c52", tune}, "unknown board 'c52'; the boards are 89c52-11m-p15, "},
         {{"--board", "2051-12m-p37", "--beeper", "P2.3", tune},
          "the 89C2051 has no pin P2.3; its pins are P1.0-P1.7, P3.0-P3.5, P3.7"},
         {{"--board", "89c51-12m-p15", "--tone-timer", "2", tune}, "the 89C51 has no timer 2"},
