@@ -140,6 +140,11 @@ bool keepSources(const std::string& folder, const std::vector<board::SourceFile>
     return true;
 }
 
+int cannotWrite(const std::string& path, const std::string& reason) {
+    complain("cannot write " + terminalQuoted(path) + ": " + reason);
+    return ExitWriteError;
+}
+
 int statusOf(board::BuildFailure::Kind kind) {
     using Kind = board::BuildFailure::Kind;
     return kind == Kind::DoesNotFit ? ExitNoImage : ExitMisuse;
@@ -149,6 +154,9 @@ std::string percentOf(int part, int whole) { return std::to_string(100 * part / 
 
 int run(int argc, char** argv) {
     cli::reportFileSizeLimitAsWriteError();
+    // A reader gone from standard output is a write error, reported as such, rather than an end in the
+    // middle with a temporary file left behind.
+    std::signal(SIGPIPE, SIG_IGN);
     cli::StandardOutput out;
     cli::BuildOptions options;
     if (const auto problem = cli::parseBuildOptions(argc, argv, options))
@@ -201,6 +209,9 @@ int run(int argc, char** argv) {
 
     const std::string name = options.name.value_or(board::FirmwareProgram::nameFrom(options.tunes.front()));
     const std::string output = options.output.value_or(name + ".hex");
+    // A pipe or a device would be opened, and a pipe waits for a reader.
+    if (struct stat info{}; stat(output.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return cannotWrite(output, cli::AtomicFile::NotRegular);
     const std::optional<cli::FileIdentity> outputFile = cli::identityOfPath(output);
     for (const std::string& tune : options.tunes)
         if (outputFile && cli::identityOfPath(tune) == outputFile)
@@ -252,16 +263,18 @@ int run(int argc, char** argv) {
     }
     if (built.verification)
         report += shown + ": proven in the simulator: " + built.verification->figures() + "\n";
-    // Nothing is written when the report cannot be.
-    if (const std::optional<std::string> failure = out.error()) {
-        complain("write error: " + *failure);
+    // Nothing is written when the report cannot be: the image waits complete beside its place while
+    // the report goes out, and takes its place after.
+    cli::AtomicFile image(output, cli::AtomicFile::Accepts::Links);
+    const std::string hex = built.image->hex.text();
+    image.sputn(hex.data(), static_cast<std::streamsize>(hex.size()));
+    if (const auto failure = image.complete())
+        return cannotWrite(output, *failure);
+    if (cli::printAndClose(out, report, Program) != 0)
         return ExitWriteError;
-    }
-    if (const auto failure = writeWhole(output, built.image->hex.text())) {
-        complain("cannot write " + terminalQuoted(output) + ": " + *failure);
-        return ExitWriteError;
-    }
-    return cli::printAndClose(out, report, Program);
+    if (const auto failure = image.commit())
+        return cannotWrite(output, *failure);
+    return 0;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // kelvane-build as a user runs it: the boards it lists, what it refuses and with which status, and an
 // image written whole or not at all.
 #include "HexRecords.h"
+#include "NamedPipe.h"
 #include "RepeatedText.h"
 #include "RunProgram.h"
 #include "ScratchFolder.h"
@@ -254,12 +255,55 @@ TEST(BuildCli, ReportsOutputsThatCannotBeWritten) {
         EXPECT_EQ(run.exitCode, 3) << run.err;
         EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
     }
-    const ProgramRun full = runProgram(
-        Builder, {"--board", "89c52-12m-p15", "-o", folder.file("out.hex"), folder.file("tune.txt")}, {},
-        {{}, "/dev/full", false});
-    EXPECT_EQ(full.exitCode, 3);
-    EXPECT_NE(full.err.find("write error"), std::string::npos) << full.err;
-    EXPECT_EQ(filesIn(folder.path()), (std::set<std::string>{"tune.txt", "file", "out.hex"}));
+    EXPECT_EQ(filesIn(folder.path()), (std::set<std::string>{"tune.txt", "file"}));
+}
+
+// The report on standard output says what was written: when it cannot be written, neither is the image,
+// nor any temporary file beside it.
+TEST(BuildCli, WritesNoImageWhenTheReportCannotBeWritten) {
+    const ScratchFolder folder;
+    writeFile(folder.file("tune.txt"), Short);
+    const std::vector<std::string> build{
+        Builder, "--board", "89c52-12m-p15", "-o", folder.file("out.hex"), folder.file("tune.txt")};
+    // bash runs the build with its standard output into a pipe that no one reads, and answers with the
+    // build's status.
+    std::vector<std::string> unread{"-c", "set -o pipefail; \"$0\" \"$@\" | true"};
+    unread.insert(unread.end(), build.begin(), build.end());
+    const struct {
+        const char* what;
+        std::string program;
+        std::vector<std::string> args;
+        testing::Redirection output;
+        const char* says;
+    } cases[] = {
+        {"a full disk", Builder, {build.begin() + 1, build.end()}, {{}, "/dev/full", false}, "No space left"},
+        {"a closed output", Builder, {build.begin() + 1, build.end()}, {{}, {}, true}, "Bad file descriptor"},
+        {"a pipe no one reads", "/bin/bash", unread, {}, "Broken pipe"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = runProgram(c.program, c.args, {}, c.output);
+        EXPECT_EQ(run.exitCode, 3) << c.what << "\n" << run.err;
+        EXPECT_NE(run.err.find("kelvane-build: write error: " + std::string(c.says)), std::string::npos)
+            << c.what << "\n"
+            << run.err;
+        EXPECT_EQ(filesIn(folder.path()), std::set<std::string>{"tune.txt"}) << c.what;
+    }
+}
+
+// A named pipe or a device in place of the image is refused at once, never opened: opening a pipe to
+// write waits for a reader.
+TEST(BuildCli, RefusesAnImageThatIsNoRegularFile) {
+    const ScratchFolder folder;
+    writeFile(folder.file("tune.txt"), Short);
+    const testing::NamedPipe pipe;
+    for (const std::string& image : {pipe.path(), std::string("/dev/null")}) {
+        const ProgramRun run =
+            runProgram(Builder, {"--board", "89c52-12m-p15", "-o", image, folder.file("tune.txt")});
+        EXPECT_EQ(run.exitCode, 3) << image << "\n" << run.err;
+        EXPECT_EQ(run.err, "kelvane-build: cannot write '" + image + "': not a regular file\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(filesIn(pipe.folder()), std::set<std::string>{"pipe"});
 }
 
 TEST(BuildCli, KeepsTheProgramsSourcesAndAMakefile) {
