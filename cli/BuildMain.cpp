@@ -4,6 +4,7 @@
 #include "ExitStatus.h"
 #include "FileIdentity.h"
 #include "FileSizeLimit.h"
+#include "KeptSources.h"
 #include "StandardOutput.h"
 #include "TuneInput.h"
 #include "kelvane/encoding/TerminalQuoting.h"
@@ -16,10 +17,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <ostream>
 #include <string>
@@ -112,34 +111,6 @@ std::optional<std::string> pinWarning(const board::Board& board) {
     return std::nullopt;
 }
 
-std::optional<std::string> writeWhole(const std::string& path, const std::string& text) {
-    cli::AtomicFile file(path);
-    std::ostream stream(&file);
-    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return file.commit();
-}
-
-// The program's sources in the folder, made when it is missing.
-bool keepSources(const std::string& folder, const std::vector<board::SourceFile>& sources) {
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        complain("cannot make " + terminalQuoted(folder) + ": " + std::strerror(errno));
-        return false;
-    }
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        complain("cannot keep the sources in " + terminalQuoted(folder) + ": not a folder");
-        return false;
-    }
-    for (const board::SourceFile& source : sources) {
-        const std::string path = folder + "/" + source.name;
-        if (const auto failure = writeWhole(path, source.text)) {
-            complain("cannot write " + terminalQuoted(path) + ": " + *failure);
-            return false;
-        }
-    }
-    return true;
-}
-
 int cannotWrite(const std::string& path, const std::string& reason) {
     complain("cannot write " + terminalQuoted(path) + ": " + reason);
     return ExitWriteError;
@@ -226,8 +197,12 @@ int run(int argc, char** argv) {
             complain(*problem);
             return ExitMisuse;
         }
-        if (!keepSources(*options.keep, std::get<std::vector<board::SourceFile>>(sources)))
+        const cli::KeptSources kept(*options.keep);
+        if (const auto failure =
+                kept.keep(std::get<std::vector<board::SourceFile>>(sources), options.tunes, output)) {
+            complain(*failure);
             return ExitWriteError;
+        }
     }
 
     std::signal(SIGINT, onInterrupt);

@@ -314,7 +314,8 @@ TEST(BuildCli, KeepsTheProgramsSourcesAndAMakefile) {
                              folder.file("kept"), "-o", folder.file("jingle.hex"), folder.file("tune.txt")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(filesIn(folder.file("kept")),
-              (std::set<std::string>{"main.c", "Makefile", "Tonbrek.h", "board.h", "tunes.h", "board.mk"}));
+              (std::set<std::string>{"main.c", "Makefile", "Tonbrek.h", "board.h", "tunes.h", "board.mk",
+                                     ".kelvane-kept"}));
     EXPECT_EQ(readFile(folder.file("kept/Tonbrek.h")),
               readFile(std::string(KELVANE_FIRMWARE_SOURCE_DIR) + "/Tonbrek.h"));
     EXPECT_NE(readFile(folder.file("kept/board.mk")).find("NAME = jingle\n"), std::string::npos);
