@@ -32,13 +32,31 @@ using cli::ExitWriteError;
 constexpr int ExitNoImage = 1;
 constexpr const char* Program = "kelvane-build";
 
-// Set by an interrupt from the terminal: the build stops its compiler or simulator and cleans up.
+// Set by an interrupt from the terminal, a kill or the terminal closing: the build stops its compiler or
+// simulator and cleans up, then the program ends as the signal would have ended it.
 std::atomic<bool> interrupted{false};
-int interruptSignal = 0;
+volatile std::sig_atomic_t interruptSignal = 0;
+constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void onInterrupt(int signal) {
     interruptSignal = signal;
     interrupted = true;
+}
+
+// Catches the interrupts, except one ignored from the start (as nohup ignores SIGHUP).
+void catchInterrupts() {
+    for (int signal : InterruptSignals) {
+        struct sigaction found {};
+        if (sigaction(signal, nullptr, &found) == 0 && found.sa_handler != SIG_IGN)
+            std::signal(signal, onInterrupt);
+    }
+}
+
+// Once everything the build made is gone.
+[[noreturn]] void endAsInterrupted() {
+    std::signal(interruptSignal, SIG_DFL);
+    std::raise(interruptSignal);
+    std::_Exit(128 + interruptSignal);
 }
 
 void complain(const std::string& message) { std::fprintf(stderr, "%s: %s\n", Program, message.c_str()); }
@@ -116,6 +134,23 @@ int cannotWrite(const std::string& path, const std::string& reason) {
     return ExitWriteError;
 }
 
+// Both or neither: the image waits complete beside its place while the report goes out, and takes its
+// place after. The exit status; nothing when an interrupt came before anything was written.
+std::optional<int> writeImageAndReport(const std::string& path, const std::string& hex,
+                                       const std::string& report, cli::StandardOutput& out) {
+    cli::AtomicFile image(path, cli::AtomicFile::Accepts::Links);
+    image.sputn(hex.data(), static_cast<std::streamsize>(hex.size()));
+    if (const auto failure = image.complete())
+        return cannotWrite(path, *failure);
+    if (interrupted)
+        return std::nullopt;
+    if (cli::printAndClose(out, report, Program) != 0)
+        return ExitWriteError;
+    if (const auto failure = image.commit())
+        return cannotWrite(path, *failure);
+    return 0;
+}
+
 int statusOf(board::BuildFailure::Kind kind) {
     using Kind = board::BuildFailure::Kind;
     return kind == Kind::DoesNotFit ? ExitNoImage : ExitMisuse;
@@ -191,6 +226,7 @@ int run(int argc, char** argv) {
     const board::FirmwareProgram program(name, std::get<board::Board>(resolved), std::move(tunes),
                                          options.loop);
 
+    catchInterrupts();
     if (options.keep) {
         auto sources = program.sources(dataFolder);
         if (const std::string* problem = std::get_if<std::string>(&sources)) {
@@ -204,17 +240,13 @@ int run(int argc, char** argv) {
             return ExitWriteError;
         }
     }
+    if (interrupted)
+        endAsInterrupted();
 
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
     const board::BuildResult built =
         board::buildFirmware(program, board::Toolchain::find(), {dataFolder, options.verify, &interrupted});
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    if (interrupted) {
-        std::raise(interruptSignal);
-        return 128 + interruptSignal;
-    }
+    if (interrupted)
+        endAsInterrupted();
     const std::string shown = terminalQuotedIfNeeded(output);
     if (built.failure) {
         if (built.failure->kind == board::BuildFailure::Kind::DoesNotFit)
@@ -238,18 +270,10 @@ int run(int argc, char** argv) {
     }
     if (built.verification)
         report += shown + ": proven in the simulator: " + built.verification->figures() + "\n";
-    // Nothing is written when the report cannot be: the image waits complete beside its place while
-    // the report goes out, and takes its place after.
-    cli::AtomicFile image(output, cli::AtomicFile::Accepts::Links);
-    const std::string hex = built.image->hex.text();
-    image.sputn(hex.data(), static_cast<std::streamsize>(hex.size()));
-    if (const auto failure = image.complete())
-        return cannotWrite(output, *failure);
-    if (cli::printAndClose(out, report, Program) != 0)
-        return ExitWriteError;
-    if (const auto failure = image.commit())
-        return cannotWrite(output, *failure);
-    return 0;
+    const std::optional<int> status = writeImageAndReport(output, built.image->hex.text(), report, out);
+    if (!status)
+        endAsInterrupted();
+    return *status;
 }
 
 } // namespace
