@@ -60,8 +60,10 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (spawned != 0)
+    if (spawned != 0) {
+        run.startError = spawned;
         return run;
+    }
 
     const auto deadline = std::chrono::steady_clock::now() + options.limit;
     for (;;) {

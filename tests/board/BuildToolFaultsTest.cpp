@@ -33,12 +33,14 @@ using testing::writeFile;
 const std::string Builder = KELVANE_BUILD_PROGRAM;
 const std::string Short = " 1_, 5_, .1__,";
 
-// A shell script on PATH under the name of a tool.
-void writeTool(const std::string& folder, const std::string& name, const std::string& script) {
+// A program on PATH under the name of a tool: a shell script, unless the text is something else.
+void writeTool(const std::string& folder, const std::string& name, const std::string& text) {
     const std::string path = folder + "/" + name;
-    writeFile(path, "#!/bin/sh\n" + script);
+    writeFile(path, text);
     chmod(path.c_str(), 0755);
 }
+
+const std::string Shell = "#!/bin/sh\n";
 
 bool processEnded(pid_t pid) {
     if (kill(pid, 0) != 0)
@@ -67,7 +69,8 @@ public:
         : temporary_(scratch.file("tmp")), grandchildFile_(scratch.file("grandchild")) {
         std::filesystem::create_directory(temporary_);
         std::filesystem::create_directory(scratch.file("tools"));
-        writeTool(scratch.file("tools"), "s51", "sleep 600 &\necho $! > \"" + grandchildFile_ + "\"\nwait\n");
+        writeTool(scratch.file("tools"), "s51",
+                  Shell + "sleep 600 &\necho $! > \"" + grandchildFile_ + "\"\nwait\n");
         writeFile(scratch.file("tune.txt"), Short);
         const std::string path = "PATH=" + scratch.file("tools") + ":" + std::getenv("PATH");
         const std::string tmpdir = "TMPDIR=" + temporary_;
@@ -126,6 +129,96 @@ private:
     pid_t pid_ = -1;
     bool ended_ = false;
 };
+
+struct ToolFault {
+    const char* what;
+    std::string sdcc;      // the stand-in (a shell script, or not a program at all); the real SDCC when empty
+    std::string sizeLimit; // bash's ulimit -f, in KiB, for the build and its tools
+    std::string temporary; // TMPDIR, or the scratch folder
+    std::vector<std::string> says;
+};
+
+void PrintTo(const ToolFault& fault, std::ostream* out) { *out << fault.what; }
+
+class BuildFailure : public ::testing::TestWithParam<ToolFault> {};
+
+TEST_P(BuildFailure, NamesItsCause) {
+    const ToolFault& fault = GetParam();
+    const ScratchFolder scratch;
+    std::filesystem::create_directory(scratch.file("tools"));
+    if (!fault.sdcc.empty())
+        writeTool(scratch.file("tools"), "sdcc", fault.sdcc);
+    writeFile(scratch.file("tune.txt"), Short);
+    const testing::ProgramRun run = testing::runProgram(
+        // bash counts the limit in KiB, as its ulimit -f does
+        "/bin/bash", {"-c", "ulimit -S -f \"$0\" && exec \"$@\"", fault.sizeLimit, "/usr/bin/env",
+                      "PATH=" + scratch.file("tools") + ":" + std::getenv("PATH"),
+                      "TMPDIR=" + (fault.temporary.empty() ? scratch.path() : fault.temporary), Builder,
+                      "--board", "89c52-12m-p15", "-o", scratch.file("out.hex"), scratch.file("tune.txt")});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    for (const std::string& says : fault.says)
+        EXPECT_NE(run.err.find(says), std::string::npos) << says << "\n" << run.err;
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("out.hex")));
+    std::size_t left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))
+        left += entry.path().filename().string().starts_with("kelvane-build-");
+    EXPECT_EQ(left, 0u) << "temporary folders left";
+}
+
+// A size limit in KiB above the player's header, which kelvane-build writes itself, and below the files
+// the real SDCC writes for a program.
+const std::uintmax_t LimitKiB =
+    std::filesystem::file_size(std::string(KELVANE_FIRMWARE_SOURCE_DIR) + "/Tonbrek.h") / 1024 + 4;
+const std::string Limit = std::to_string(LimitKiB);
+const std::string LimitReached = "files in the temporary folder reached the file size limit (ulimit -f) of ";
+
+// The real SDCC, and then the image cut to its first three lines.
+const std::string CutImage = std::string("\"") + KELVANE_SDCC +
+                             "\" \"$@\" || exit\nhead -n 3 main.ihx > main.cut && mv main.cut main.ihx\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BuildFailure,
+    ::testing::Values(
+        ToolFault{"SDCC crashing",
+                  Shell + "kill -SEGV $$\n",
+                  "unlimited",
+                  "",
+                  {"SDCC was ended by signal 11 (Segmentation fault) and said nothing\n"}},
+        ToolFault{"SDCC that is no program",
+                  "not a program\n",
+                  "unlimited",
+                  "",
+                  {"SDCC could not be started: Exec format error\n"}},
+        ToolFault{"SDCC failing without a word",
+                  Shell + "exit 1\n",
+                  "unlimited",
+                  "",
+                  {"SDCC failed with exit status 1 and said nothing\n"}},
+        ToolFault{"SDCC leaving an image cut short",
+                  Shell + CutImage,
+                  "unlimited",
+                  "",
+                  {"SDCC's image cannot be read: ", "no end-of-file record"}},
+        ToolFault{"SDCC's files cut by the file size limit", "", Limit, "", {LimitReached}},
+        // As SDCC does when its writes fail: an assembler listing stops at the limit, the image is cut
+        // short, and it exits 0.
+        ToolFault{"SDCC exiting 0 with files cut by the file size limit",
+                  Shell + "ulimit -S -f unlimited\n" + CutImage + "head -c " +
+                      std::to_string(LimitKiB * 1024) + " main.asm > main.cut && mv main.cut main.asm\n",
+                  Limit,
+                  "",
+                  {LimitReached + std::to_string(LimitKiB * 1024) + " bytes\nSDCC's image cannot be read: "}},
+        ToolFault{"no folder for temporary files",
+                  "",
+                  "unlimited",
+                  "/nonexistent/tmp",
+                  {"cannot make a temporary folder in '/nonexistent/tmp': No such file or directory\n"}}),
+    [](const auto& info) {
+        std::string name;
+        for (char c : std::string(info.param.what))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 class BuildStopped : public ::testing::TestWithParam<int> {};
 

@@ -17,6 +17,7 @@ struct ChildRun {
     End end = End::NotStarted;
     int exitCode = -1;  // when it Exited
     int signal = 0;     // the one that ended it, when Signalled
+    int startError = 0; // the errno of the failure, when NotStarted
     std::string output; // standard output and standard error, as they came
 };
 
