@@ -13,14 +13,15 @@
 #include "kelvane/board/DataFolder.h"
 #include "kelvane/board/FirmwareBuild.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
-#include <ostream>
 #include <string>
 
 namespace {
@@ -120,7 +121,7 @@ std::optional<std::string> pinWarning(const board::Board& board) {
                ": it pulls low but cannot drive high, so the beeper needs a pull-up resistor on it (4.7 "
                "to 10 kilohms to VCC), or another pin";
     case board::BeeperPinConcern::SerialPort:
-        return pin + " is one of the serial port's (RXD, TXD): a serial loader sounds the beeper and " +
+        return pin + " is one of the serial port's pins (RXD, TXD): a serial loader sounds the beeper and " +
                "its driver may keep the loading from working, and the program cannot use the UART; " +
                "another pin is safer";
     case board::BeeperPinConcern::None:
