@@ -92,17 +92,39 @@ std::optional<std::string> writeWhole(const std::string& path, const std::string
     return std::nullopt;
 }
 
-// Where the image goes: its folder and name, which may not exist yet.
-struct ImagePlace {
-    std::optional<FileIdentity> file;
-    std::optional<FileIdentity> folder;
-    std::string name;
+// What a kept source may never replace: the inputs, and the image, which may not exist yet.
+class Untouchable {
+public:
+    Untouchable(const std::vector<std::string>& inputs, const std::string& image)
+        : inputs_(inputs), imageFile_(identityOfPath(image)),
+          imageFolder_(identityOfPath(
+              image.rfind('/') == std::string::npos ? "." : image.substr(0, image.rfind('/') + 1))),
+          imageName_(image.substr(image.rfind('/') + 1)) {}
 
-    explicit ImagePlace(const std::string& path)
-        : file(identityOfPath(path)),
-          folder(identityOfPath(path.rfind('/') == std::string::npos ? "."
-                                                                     : path.substr(0, path.rfind('/') + 1))),
-          name(path.substr(path.rfind('/') + 1)) {}
+    // Why the entry of this name in the folder must stay as it is, if it must; info is what stands
+    // there, or nothing.
+    std::optional<std::string> problem(const FileIdentity& folder, const std::string& name,
+                                       const struct stat* info) const {
+        if (!info)
+            return imageFolder_ == folder && imageName_ == name ? std::optional<std::string>("is the image")
+                                                                : std::nullopt;
+        if (S_ISLNK(info->st_mode))
+            return "is a symbolic link, which is not followed";
+        if (!S_ISREG(info->st_mode))
+            return "is not a regular file";
+        const FileIdentity identity{info->st_dev, info->st_ino};
+        for (const std::string& input : inputs_)
+            if (identityOfPath(input) == identity)
+                return "is the tune " + terminalQuoted(input);
+        if (imageFile_ == identity)
+            return "is the image";
+        return std::nullopt;
+    }
+
+private:
+    const std::vector<std::string>& inputs_;
+    std::optional<FileIdentity> imageFile_, imageFolder_;
+    std::string imageName_;
 };
 
 } // namespace
@@ -121,43 +143,33 @@ std::optional<std::string> KeptSources::keep(const std::vector<board::SourceFile
     const FileIdentity folder{folderInfo.st_dev, folderInfo.st_ino};
     const std::string recordPath = folder_ + "/" + RecordName;
 
-    // Every name is looked at before anything is written.
+    // Every name is looked at before anything is written: the record first, which tells what the
+    // sources may replace.
     std::vector<std::string> names{RecordName};
     for (const board::SourceFile& source : sources)
         names.push_back(source.name);
-    const ImagePlace imagePlace(image);
+    const Untouchable untouchable(inputs, image);
     Record record;
     for (const std::string& name : names) {
         const std::string path = folder_ + "/" + name;
-        const auto refused = [&](const std::string& why) {
-            return cannotKeep + terminalQuoted(path) + " " + why + "; nothing is written";
-        };
         struct stat info {};
-        if (lstat(path.c_str(), &info) != 0) {
-            if (errno != ENOENT)
-                return refused(std::string("cannot be looked at: ") + std::strerror(errno));
-            if (imagePlace.folder == folder && imagePlace.name == name)
-                return refused("is the image");
-            continue;
-        }
-        if (S_ISLNK(info.st_mode))
-            return refused("is a symbolic link, which is not followed");
-        if (!S_ISREG(info.st_mode))
-            return refused("is not a regular file but a pipe or a device");
-        const FileIdentity identity{info.st_dev, info.st_ino};
-        for (const std::string& input : inputs)
-            if (identityOfPath(input) == identity)
-                return refused("is the tune " + terminalQuoted(input));
-        if (imagePlace.file == identity)
-            return refused("is the image");
-        if (name == RecordName) {
+        const bool exists = lstat(path.c_str(), &info) == 0;
+        std::optional<std::string> problem;
+        if (!exists && errno != ENOENT)
+            problem = std::string("cannot be looked at: ") + std::strerror(errno);
+        else
+            problem = untouchable.problem(folder, name, exists ? &info : nullptr);
+        if (!problem && exists && name == RecordName) {
             const auto text = recordText(path);
-            if (const char* const* problem = std::get_if<const char*>(&text))
-                return refused(*problem);
-            record = parsedRecord(std::get<std::string>(text));
-        } else if (!record.contains(name) || record.at(name) != Stamp::of(info)) {
-            return refused("was not kept there by kelvane-build, or has changed since");
+            if (const char* const* notRecord = std::get_if<const char*>(&text))
+                problem = *notRecord;
+            else
+                record = parsedRecord(std::get<std::string>(text));
+        } else if (!problem && exists && (!record.contains(name) || record.at(name) != Stamp::of(info))) {
+            problem = "was not kept there by kelvane-build, or has changed since";
         }
+        if (problem)
+            return cannotKeep + terminalQuoted(path) + " " + *problem + "; nothing is written";
     }
 
     std::optional<std::string> failure;
