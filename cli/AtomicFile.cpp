@@ -36,15 +36,20 @@ mode_t permissionsFor(const struct stat* existing) {
 
 } // namespace
 
-AtomicFile::AtomicFile(const std::string& path) : path_(resolvedTarget(path)), buffer_(BufferBytes) {
+AtomicFile::AtomicFile(const std::string& path, Accepts accepts)
+    : path_(accepts == Accepts::RegularFilesOnly ? path : resolvedTarget(path)), buffer_(BufferBytes) {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     struct stat existing {};
-    const bool exists = stat(path_.c_str(), &existing) == 0;
+    const bool exists = (accepts == Accepts::RegularFilesOnly ? lstat : stat)(path_.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) {
         fail(EISDIR);
         return;
     }
     if (exists && !S_ISREG(existing.st_mode)) {
+        if (accepts != Accepts::LinksAndSpecialFiles) {
+            refuse(NotRegular);
+            return;
+        }
         fd_ = open(path_.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd_ < 0)
             fail(errno);
@@ -72,17 +77,22 @@ AtomicFile::~AtomicFile() {
         unlink(temporaryPath_.c_str());
 }
 
-std::optional<std::string> AtomicFile::commit() {
+std::optional<std::string> AtomicFile::complete() {
     flushBuffer();
     if (fd_ >= 0) {
-        if (!temporaryPath_.empty() && errno_ == 0 && fsync(fd_) != 0)
+        if (!temporaryPath_.empty() && !failure_ && fsync(fd_) != 0)
             fail(errno);
         // Some file systems (NFS, FUSE) report a failed write only when the file is closed.
         if (close(fd_) != 0 && errno != EINTR)
             fail(errno);
         fd_ = -1;
     }
-    if (errno_ == 0 && !temporaryPath_.empty()) {
+    return error();
+}
+
+std::optional<std::string> AtomicFile::commit() {
+    complete();
+    if (!failure_ && !temporaryPath_.empty()) {
         if (rename(temporaryPath_.c_str(), path_.c_str()) != 0)
             fail(errno);
         else
@@ -91,11 +101,7 @@ std::optional<std::string> AtomicFile::commit() {
     return error();
 }
 
-std::optional<std::string> AtomicFile::error() const {
-    if (errno_ == 0)
-        return std::nullopt;
-    return std::strerror(errno_);
-}
+std::optional<std::string> AtomicFile::error() const { return failure_; }
 
 AtomicFile::int_type AtomicFile::overflow(int_type c) {
     if (!flushBuffer())
@@ -108,15 +114,20 @@ AtomicFile::int_type AtomicFile::overflow(int_type c) {
 int AtomicFile::sync() { return flushBuffer() ? 0 : -1; }
 
 bool AtomicFile::flushBuffer() {
-    if (errno_ == 0 && pptr() > pbase())
+    if (!failure_ && pptr() > pbase())
         fail(writeAll(fd_, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase()))));
     setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return errno_ == 0;
+    return !failure_;
 }
 
 void AtomicFile::fail(int error) {
-    if (errno_ == 0)
-        errno_ = error;
+    if (error != 0)
+        refuse(std::strerror(error));
+}
+
+void AtomicFile::refuse(const std::string& reason) {
+    if (!failure_)
+        failure_ = reason;
 }
 
 } // namespace kelvane::cli

@@ -4,6 +4,7 @@
 #include "ExitStatus.h"
 #include "FileIdentity.h"
 #include "FileSizeLimit.h"
+#include "KeptSources.h"
 #include "StandardOutput.h"
 #include "TuneInput.h"
 #include "kelvane/encoding/TerminalQuoting.h"
@@ -12,16 +13,15 @@
 #include "kelvane/board/DataFolder.h"
 #include "kelvane/board/FirmwareBuild.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <new>
-#include <ostream>
 #include <string>
 
 namespace {
@@ -33,13 +33,31 @@ using cli::ExitWriteError;
 constexpr int ExitNoImage = 1;
 constexpr const char* Program = "kelvane-build";
 
-// Set by an interrupt from the terminal: the build stops its compiler or simulator and cleans up.
+// Set by an interrupt from the terminal, a kill or the terminal closing: the build stops its compiler or
+// simulator and cleans up, then the program ends as the signal would have ended it.
 std::atomic<bool> interrupted{false};
-int interruptSignal = 0;
+volatile std::sig_atomic_t interruptSignal = 0;
+constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void onInterrupt(int signal) {
     interruptSignal = signal;
     interrupted = true;
+}
+
+// Catches the interrupts, except one ignored from the start (as nohup ignores SIGHUP).
+void catchInterrupts() {
+    for (int signal : InterruptSignals) {
+        struct sigaction found {};
+        if (sigaction(signal, nullptr, &found) == 0 && found.sa_handler != SIG_IGN)
+            std::signal(signal, onInterrupt);
+    }
+}
+
+// Once everything the build made is gone.
+[[noreturn]] void endAsInterrupted() {
+    std::signal(interruptSignal, SIG_DFL);
+    std::raise(interruptSignal);
+    std::_Exit(128 + interruptSignal);
 }
 
 void complain(const std::string& message) { std::fprintf(stderr, "%s: %s\n", Program, message.c_str()); }
@@ -57,7 +75,23 @@ std::string shownText(const std::string& text) {
 
 std::string orDash(const std::optional<int>& value) { return value ? std::to_string(*value) : "-"; }
 
-// One line a board, in aligned columns: id, chip, crystal, pin, tone timer, flash, RAM, description.
+// The rows in aligned columns, a line each, after the indent; the last column is not padded.
+std::string alignedColumns(const std::vector<std::vector<std::string>>& rows, const std::string& indent) {
+    std::vector<std::size_t> widths(rows.front().size() - 1, 0);
+    for (const auto& row : rows)
+        for (std::size_t column = 0; column < widths.size(); ++column)
+            widths[column] = std::max(widths[column], row[column].size());
+    std::string table;
+    for (const auto& row : rows) {
+        table += indent;
+        for (std::size_t column = 0; column < widths.size(); ++column)
+            table += row[column] + std::string(widths[column] - row[column].size() + 2, ' ');
+        table += row.back() + "\n";
+    }
+    return table;
+}
+
+// One line a board: id, chip, crystal, pin, tone timer, flash, RAM, description.
 std::string boardTable(const board::BoardCatalog& catalog) {
     std::vector<std::vector<std::string>> rows;
     for (const board::BoardPreset& preset : catalog.presets()) {
@@ -67,45 +101,55 @@ std::string boardTable(const board::BoardCatalog& catalog) {
                         values.beeper ? values.beeper->name() : "-", orDash(values.toneTimer),
                         orDash(chip.flashBytes), orDash(chip.ramBytes), shownText(preset.description)});
     }
-    std::vector<std::size_t> widths(rows.front().size() - 1, 0);
-    for (const auto& row : rows)
-        for (std::size_t column = 0; column < widths.size(); ++column)
-            widths[column] = std::max(widths[column], row[column].size());
-    std::string table;
-    for (const auto& row : rows) {
-        for (std::size_t column = 0; column < widths.size(); ++column)
-            table += row[column] + std::string(widths[column] - row[column].size() + 2, ' ');
-        table += row.back() + "\n";
-    }
-    return table;
+    return alignedColumns(rows, "");
 }
 
-std::optional<std::string> writeWhole(const std::string& path, const std::string& text) {
-    cli::AtomicFile file(path);
-    std::ostream stream(&file);
-    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return file.commit();
+// One line a board, its id and description, for a message.
+std::string boardChoices(const board::BoardCatalog& catalog) {
+    std::vector<std::vector<std::string>> rows;
+    for (const board::BoardPreset& preset : catalog.presets())
+        rows.push_back({preset.id, shownText(preset.description)});
+    return alignedColumns(rows, "  ");
 }
 
-// The program's sources in the folder, made when it is missing.
-bool keepSources(const std::string& folder, const std::vector<board::SourceFile>& sources) {
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        complain("cannot make " + terminalQuoted(folder) + ": " + std::strerror(errno));
-        return false;
+// Why the beeper may stay silent or get in the way on its pin, though the chip has the pin.
+std::optional<std::string> pinWarning(const board::Board& board) {
+    const std::string pin = "the beeper's pin " + board.beeper.name();
+    switch (board::beeperPinConcern(board)) {
+    case board::BeeperPinConcern::OpenDrain:
+        return pin + " is open-drain on the " + board.chip.id +
+               ": it pulls low but cannot drive high, so the beeper needs a pull-up resistor on it (4.7 "
+               "to 10 kilohms to VCC), or another pin";
+    case board::BeeperPinConcern::SerialPort:
+        return pin + " is one of the serial port's pins (RXD, TXD): a serial loader sounds the beeper and " +
+               "its driver may keep the loading from working, and the program cannot use the UART; " +
+               "another pin is safer";
+    case board::BeeperPinConcern::None:
+        break;
     }
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        complain("cannot keep the sources in " + terminalQuoted(folder) + ": not a folder");
-        return false;
-    }
-    for (const board::SourceFile& source : sources) {
-        const std::string path = folder + "/" + source.name;
-        if (const auto failure = writeWhole(path, source.text)) {
-            complain("cannot write " + terminalQuoted(path) + ": " + *failure);
-            return false;
-        }
-    }
-    return true;
+    return std::nullopt;
+}
+
+int cannotWrite(const std::string& path, const std::string& reason) {
+    complain("cannot write " + terminalQuoted(path) + ": " + reason);
+    return ExitWriteError;
+}
+
+// Both or neither: the image waits complete beside its place while the report goes out, and takes its
+// place after. The exit status; nothing when an interrupt came before anything was written.
+std::optional<int> writeImageAndReport(const std::string& path, const std::string& hex,
+                                       const std::string& report, cli::StandardOutput& out) {
+    cli::AtomicFile image(path, cli::AtomicFile::Accepts::Links);
+    image.sputn(hex.data(), static_cast<std::streamsize>(hex.size()));
+    if (const auto failure = image.complete())
+        return cannotWrite(path, *failure);
+    if (interrupted)
+        return std::nullopt;
+    if (cli::printAndClose(out, report, Program) != 0)
+        return ExitWriteError;
+    if (const auto failure = image.commit())
+        return cannotWrite(path, *failure);
+    return 0;
 }
 
 int statusOf(board::BuildFailure::Kind kind) {
@@ -117,6 +161,9 @@ std::string percentOf(int part, int whole) { return std::to_string(100 * part / 
 
 int run(int argc, char** argv) {
     cli::reportFileSizeLimitAsWriteError();
+    // A reader gone from standard output is a write error, reported as such, rather than an end in the
+    // middle with a temporary file left behind.
+    std::signal(SIGPIPE, SIG_IGN);
     cli::StandardOutput out;
     cli::BuildOptions options;
     if (const auto problem = cli::parseBuildOptions(argc, argv, options))
@@ -140,14 +187,15 @@ int run(int argc, char** argv) {
 
     const board::BoardPreset* preset = catalog.preset(*options.board);
     if (!preset) {
-        std::string ids;
-        for (const board::BoardPreset& known : catalog.presets())
-            ids += (ids.empty() ? "" : ", ") + known.id;
-        return misuse("unknown board " + terminalQuoted(*options.board) + "; the boards are " + ids);
+        std::string choices = boardChoices(catalog);
+        choices.pop_back();
+        return misuse("unknown board " + terminalQuoted(*options.board) + "; the boards are:\n" + choices);
     }
     auto resolved = catalog.resolve(*preset, options.boardSettings);
     if (const std::string* problem = std::get_if<std::string>(&resolved))
         return misuse("board " + preset->id + ": " + *problem);
+    if (const auto warning = pinWarning(std::get<board::Board>(resolved)))
+        complain("warning: " + *warning);
 
     std::vector<board::ProgramTune> tunes;
     for (const std::string& path : options.tunes) {
@@ -168,6 +216,9 @@ int run(int argc, char** argv) {
 
     const std::string name = options.name.value_or(board::FirmwareProgram::nameFrom(options.tunes.front()));
     const std::string output = options.output.value_or(name + ".hex");
+    // A pipe or a device would be opened, and a pipe waits for a reader.
+    if (struct stat info{}; stat(output.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return cannotWrite(output, cli::AtomicFile::NotRegular);
     const std::optional<cli::FileIdentity> outputFile = cli::identityOfPath(output);
     for (const std::string& tune : options.tunes)
         if (outputFile && cli::identityOfPath(tune) == outputFile)
@@ -176,26 +227,27 @@ int run(int argc, char** argv) {
     const board::FirmwareProgram program(name, std::get<board::Board>(resolved), std::move(tunes),
                                          options.loop);
 
+    catchInterrupts();
     if (options.keep) {
         auto sources = program.sources(dataFolder);
         if (const std::string* problem = std::get_if<std::string>(&sources)) {
             complain(*problem);
             return ExitMisuse;
         }
-        if (!keepSources(*options.keep, std::get<std::vector<board::SourceFile>>(sources)))
+        const cli::KeptSources kept(*options.keep);
+        if (const auto failure =
+                kept.keep(std::get<std::vector<board::SourceFile>>(sources), options.tunes, output)) {
+            complain(*failure);
             return ExitWriteError;
+        }
     }
+    if (interrupted)
+        endAsInterrupted();
 
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
     const board::BuildResult built =
         board::buildFirmware(program, board::Toolchain::find(), {dataFolder, options.verify, &interrupted});
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    if (interrupted) {
-        std::raise(interruptSignal);
-        return 128 + interruptSignal;
-    }
+    if (interrupted)
+        endAsInterrupted();
     const std::string shown = terminalQuotedIfNeeded(output);
     if (built.failure) {
         if (built.failure->kind == board::BuildFailure::Kind::DoesNotFit)
@@ -219,16 +271,10 @@ int run(int argc, char** argv) {
     }
     if (built.verification)
         report += shown + ": proven in the simulator: " + built.verification->figures() + "\n";
-    // Nothing is written when the report cannot be.
-    if (const std::optional<std::string> failure = out.error()) {
-        complain("write error: " + *failure);
-        return ExitWriteError;
-    }
-    if (const auto failure = writeWhole(output, built.image->hex.text())) {
-        complain("cannot write " + terminalQuoted(output) + ": " + *failure);
-        return ExitWriteError;
-    }
-    return cli::printAndClose(out, report, Program);
+    const std::optional<int> status = writeImageAndReport(output, built.image->hex.text(), report, out);
+    if (!status)
+        endAsInterrupted();
+    return *status;
 }
 
 } // namespace

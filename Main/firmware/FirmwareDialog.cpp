@@ -78,6 +78,24 @@ QString tooLargeText(const ChipFit& fit, const Board& board) {
     return says;
 }
 
+// What the user should know of the beeper's pin before flashing; empty when nothing.
+QString pinNote(const Board& board) {
+    const QString pin = text(board.beeper.name());
+    switch (beeperPinConcern(board)) {
+    case BeeperPinConcern::OpenDrain:
+        return QStringLiteral("注意：蜂鸣器所接的 %1 是开漏引脚，只能拉低、不能输出高电平；"
+                              "需在该引脚接上拉电阻（4.7–10 kΩ 接 VCC），或改接其他引脚。")
+            .arg(pin);
+    case BeeperPinConcern::SerialPort:
+        return QStringLiteral("注意：蜂鸣器所接的 %1 是串口引脚（RXD、TXD）：经串口下载程序时蜂鸣器会响，"
+                              "还可能妨碍下载，程序也不能再用串口；最好改接其他引脚。")
+            .arg(pin);
+    case BeeperPinConcern::None:
+        break;
+    }
+    return {};
+}
+
 QString failureText(const BuildFailure& failure) {
     switch (failure.kind) {
     case BuildFailure::Kind::CompilerMissing:
@@ -111,6 +129,11 @@ FirmwareDialog::FirmwareDialog(QWidget* owner, const QString& dataFolder)
 void FirmwareDialog::createControls() {
     BoardList = new QListWidget(this);
     BoardList->setObjectName("BoardList");
+    PinNote = new QLabel(this);
+    PinNote->setObjectName("PinNote");
+    PinNote->setWordWrap(true);
+    PinNote->hide();
+    connect(BoardList, &QListWidget::currentRowChanged, this, &FirmwareDialog::showPinNote);
     PlayLabel = new QLabel(this);
     PlayLabel->setObjectName("PlayLabel");
     VerifyBox = new QCheckBox(QStringLiteral("在模拟器中验证：音高误差不超过 0.5%，时值误差不超过 1%"), this);
@@ -140,6 +163,7 @@ void FirmwareDialog::createControls() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("开发板："), this));
     layout->addWidget(BoardList, 1);
+    layout->addWidget(PinNote);
     layout->addWidget(PlayLabel);
     layout->addWidget(VerifyBox);
     layout->addWidget(Result);
@@ -216,6 +240,17 @@ void FirmwareDialog::BuildButtonClick() {
                                                 : QStringLiteral("正在编译……"));
     showBusy(true);
     runner_->start(std::move(program), {dataFolder_.toStdString(), VerifyBox->isChecked(), nullptr});
+}
+
+void FirmwareDialog::showPinNote() {
+    const QListWidgetItem* item = BoardList->currentItem();
+    QString note;
+    if (catalog_ && item) {
+        const BoardPreset& preset = *catalog_->preset(item->data(Qt::UserRole).toString().toStdString());
+        note = pinNote(std::get<Board>(catalog_->resolve(preset, {})));
+    }
+    PinNote->setText(note);
+    PinNote->setVisible(!note.isEmpty());
 }
 
 void FirmwareDialog::setLastBoard(const QString& id) {

@@ -34,6 +34,7 @@ public:
                    const QString& tuneFile);
 
     QListWidget* BoardList;
+    QLabel* PinNote; // shown when the board's beeper pin cannot drive it or belongs to the serial port
     QLabel* PlayLabel;
     QCheckBox* VerifyBox;
     QPushButton* BuildButton;
@@ -59,6 +60,7 @@ protected:
 private:
     void createControls();
     void loadBoards();
+    void showPinNote();
     void showBusy(bool busy);
     void buildFinished();
     QString writeImage(const kelvane::board::BuildResult& built);

@@ -12,6 +12,14 @@ constexpr int MaxExternalRamBytes = 65536; // the external data address space
 
 } // namespace
 
+BeeperPinConcern beeperPinConcern(const Board& board) {
+    if (board.chip.openDrainPins.has(board.beeper))
+        return BeeperPinConcern::OpenDrain;
+    if (board.chip.serialPins.has(board.beeper))
+        return BeeperPinConcern::SerialPort;
+    return BeeperPinConcern::None;
+}
+
 std::optional<std::string> settingsProblem(const Chip& chip, const BoardSettings& settings) {
     using preview::PlayOptions;
     const std::string theChip = "the " + chip.id;
@@ -21,7 +29,7 @@ std::optional<std::string> settingsProblem(const Chip& chip, const BoardSettings
                std::to_string(PlayOptions::MinCrystalHz) + " to " +
                std::to_string(PlayOptions::MaxCrystalHz) + " Hz";
     if (const auto pin = settings.beeper; pin && !chip.hasPin(*pin))
-        return theChip + " has no pin " + pin->name() + "; its pins are " + chip.pinList();
+        return theChip + " has no pin " + pin->name() + "; its pins are " + chip.pins.list();
     if (const auto idle = settings.beeperIdle; idle && *idle != 0 && *idle != 1)
         return "a beeper idle level of " + std::to_string(*idle) +
                ": it is 1 (the pin rests high) or 0 (it rests low, for a beeper behind an inverting "
@@ -29,7 +37,8 @@ std::optional<std::string> settingsProblem(const Chip& chip, const BoardSettings
     if (const auto timer = settings.toneTimer; timer && *timer != 1 && *timer != 2)
         return "tone timer " + std::to_string(*timer) +
                ": the player sounds the tone on timer 2, or on timer 1 where there is no timer 2";
-    if (settings.toneTimer == 2 && !chip.hasTimer2)
+    // A chip that stands for many takes the board's word for it.
+    if (settings.toneTimer == 2 && !chip.hasTimer2.value_or(true))
         return theChip + " has no timer 2; its tone timer is timer 1";
     if (const auto flash = settings.flashBytes; flash && (*flash < 1 || *flash > MaxCodeBytes))
         return "a flash of " + std::to_string(*flash) + " bytes: an 8051 has 1 to " +

@@ -118,11 +118,16 @@ std::optional<std::string> Reader::field(std::string_view name, std::string_view
 }
 
 std::optional<std::string> Reader::chipField(Chip& chip, std::string_view name, std::string_view value) {
-    if (name == "pins") {
-        const auto pins = Chip::parsePins(value);
-        if (!pins)
-            return "pins are a list such as P1 P3.0-5 P3.7, of ports P0 to P3 and bits 0 to 7";
-        chip.pins = *pins;
+    PinSet Chip::*pins = name == "pins"         ? &Chip::pins
+                         : name == "open-drain" ? &Chip::openDrainPins
+                         : name == "serial"     ? &Chip::serialPins
+                                                : nullptr;
+    if (pins) {
+        const auto listed = PinSet::parse(value);
+        if (!listed)
+            return std::string(name) +
+                   " are a list such as P1 P3.0-5 P3.7, of ports P0 to P3 and bits 0 to 7";
+        chip.*pins = *listed;
         return std::nullopt;
     }
     if (name == "timer2") {
@@ -143,8 +148,7 @@ std::optional<std::string> Reader::chipField(Chip& chip, std::string_view name, 
                                                       : nullptr;
     if (!size)
         return "a chip has no field " + std::string(name) +
-               "; its fields are pins, timer2, flash, ram, xram "
-               "and simulator";
+               "; its fields are pins, open-drain, serial, timer2, flash, ram, xram and simulator";
     chip.*size = wholeNumber(value);
     if (!(chip.*size))
         return std::string(name) + " is a whole number of bytes";
@@ -209,7 +213,7 @@ std::variant<BoardCatalog, BoardsFileError> BoardCatalog::parse(std::string_view
         return *error;
     for (std::size_t i = 0; i < reader.chips.size(); ++i) {
         const Chip& chip = reader.chips[i];
-        if (const auto missing = firstMissing(reader.chipFields[i], {"pins", "timer2", "simulator"}))
+        if (const auto missing = firstMissing(reader.chipFields[i], {"pins", "simulator"}))
             return BoardsFileError{reader.chipLines[i], "chip " + chip.id + " has no " + *missing};
         BoardSettings sizes;
         sizes.flashBytes = chip.flashBytes;
@@ -217,6 +221,10 @@ std::variant<BoardCatalog, BoardsFileError> BoardCatalog::parse(std::string_view
         sizes.xramBytes = chip.xramBytes;
         if (const auto problem = settingsProblem(chip, sizes))
             return BoardsFileError{reader.chipLines[i], "chip " + chip.id + ": " + *problem};
+        for (const PinSet& listed : {chip.openDrainPins, chip.serialPins})
+            if (const PinSet strays = listed.outside(chip.pins); !strays.empty())
+                return BoardsFileError{reader.chipLines[i],
+                                       "chip " + chip.id + " has no pins " + strays.list() + " to list"};
     }
     BoardCatalog catalog;
     catalog.chips_ = std::move(reader.chips);
@@ -301,8 +309,13 @@ std::variant<Board, std::string> BoardCatalog::resolve(const BoardPreset& preset
         missing.emplace_back("--flash");
     if (!merged.ramBytes)
         missing.emplace_back("--ram");
-    if (!missing.empty())
-        return "needs " + joinedOptions(missing);
+    if (!missing.empty()) {
+        std::string needs = "needs " + joinedOptions(missing);
+        if (!merged.toneTimer && !chip.hasTimer2)
+            needs += "; --tone-timer is 2 when the chip has timer 2 (an 8052 core), 1 when it has timers 0 "
+                     "and 1 only";
+        return needs;
+    }
     if (const auto problem = settingsProblem(chip, merged))
         return *problem;
     return Board{.id = preset.id,

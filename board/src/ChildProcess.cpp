@@ -42,31 +42,56 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    // A process group of its own, which ends as a whole: a wrapper script's children with it. The
+    // signals this program ignores or catches are the child's to handle as it would by default.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ})
+        sigaddset(&signals, signal);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) {
+        run.startError = spawned;
         return run;
+    }
 
     const auto deadline = std::chrono::steady_clock::now() + options.limit;
-    int status = 0;
     for (;;) {
-        const pid_t ended = waitpid(pid, &status, WNOHANG);
-        if (ended == pid || (ended < 0 && errno != EINTR))
+        // Seen without being reaped: while the child is not reaped, no other process can take its
+        // number, so the group is still its own when it is ended.
+        siginfo_t ended{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 && errno != EINTR)
             break;
+        if (ended.si_pid == pid && ended.si_code == CLD_EXITED) {
+            run.end = ChildRun::End::Exited;
+            run.exitCode = ended.si_status;
+            break;
+        }
+        if (ended.si_pid == pid) {
+            run.end = ChildRun::End::Signalled;
+            run.signal = ended.si_status;
+            break;
+        }
         const bool cancelled = options.cancel && options.cancel->load();
         if (cancelled || std::chrono::steady_clock::now() >= deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
             run.end = cancelled ? ChildRun::End::Cancelled : ChildRun::End::TimedOut;
             break;
         }
         std::this_thread::sleep_for(PollInterval);
     }
-    if (run.end == ChildRun::End::NotStarted) {
-        run.end = WIFEXITED(status) ? ChildRun::End::Exited : ChildRun::End::Signalled;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    // Whatever the child left running in its group ends with it.
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
     std::ifstream output(outputPath, std::ios::binary);
     std::ostringstream text;
     text << output.rdbuf();

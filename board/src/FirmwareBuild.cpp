@@ -34,7 +34,7 @@ BuildResult buildFirmware(const FirmwareProgram& program, const Toolchain& tools
 
     const TemporaryFolder folder;
     if (folder.path().empty())
-        return refused(failure(BuildFailure::Kind::Unprepared, "cannot make a temporary folder"));
+        return refused(failure(BuildFailure::Kind::Unprepared, folder.problem()));
     for (const SourceFile& file : files)
         if (const auto problem = folder.write(file.name, file.text))
             return refused(

@@ -3,6 +3,7 @@
 #include "kelvane/board/ChildProcess.h"
 #include "kelvane/board/FirmwareProgram.h"
 
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -31,6 +32,22 @@ std::optional<int> mapAddress(const std::string& map, const std::string& functio
 
 BuildFailure compileFailed(const std::string& why) { return {BuildFailure::Kind::CompileFailed, why}; }
 
+// SDCC's failure, led by what in its folder explains it, if anything does: SDCC says nothing of a write
+// that fails, and may even end as if all were well.
+BuildFailure compileFailed(const TemporaryFolder& folder, const std::string& why) {
+    const std::optional<std::string> room = folder.roomProblem();
+    return compileFailed(room ? *room + "\n" + why : why);
+}
+
+// How SDCC ended, and what it said.
+std::string sdccFailure(const ChildRun& run) {
+    const std::string ended =
+        run.end == ChildRun::End::Signalled
+            ? "SDCC was ended by signal " + std::to_string(run.signal) + " (" + strsignal(run.signal) + ")"
+            : "SDCC failed with exit status " + std::to_string(run.exitCode);
+    return run.output.empty() ? ended + " and said nothing" : ended + ":\n" + run.output;
+}
+
 } // namespace
 
 std::variant<FirmwareImage, BuildFailure> compileFirmware(const std::string& sdcc,
@@ -42,7 +59,7 @@ std::variant<FirmwareImage, BuildFailure> compileFirmware(const std::string& sdc
                                   {folder.path(), CompileLimit, cancel});
     switch (run.end) {
     case ChildRun::End::NotStarted:
-        return compileFailed("SDCC could not be started");
+        return compileFailed(std::string("SDCC could not be started: ") + std::strerror(run.startError));
     case ChildRun::End::Cancelled:
         return BuildFailure{BuildFailure::Kind::Cancelled, "cancelled"};
     case ChildRun::End::TimedOut:
@@ -57,20 +74,20 @@ std::variant<FirmwareImage, BuildFailure> compileFirmware(const std::string& sdc
                 return BuildFailure{BuildFailure::Kind::DoesNotFit,
                                     "the variables do not fit the " + std::to_string(board.ramBytes) +
                                         " bytes of internal RAM; SDCC says:\n" + run.output};
-        return compileFailed("SDCC failed:\n" + run.output);
+        return compileFailed(folder, sdccFailure(run));
     }
 
     const std::string base = folder.path() + "/main";
     auto hex = HexImage::parse(readText(base + ".ihx"));
     if (const std::string* problem = std::get_if<std::string>(&hex))
-        return compileFailed("SDCC's image cannot be read: " + *problem);
+        return compileFailed(folder, "SDCC's image cannot be read: " + *problem);
     FirmwareImage image{std::move(std::get<HexImage>(hex))};
 
     std::smatch match;
     const std::string memory = readText(base + ".mem");
     if (!std::regex_search(memory, match,
                            std::regex(R"(Stack starts at: 0x([0-9A-Fa-f]+) .* with (\d+) bytes)")))
-        return compileFailed("SDCC's memory report shows no stack");
+        return compileFailed(folder, "SDCC's memory report shows no stack");
     image.ramBytes = std::stoi(match[1], nullptr, 16);
     image.stackBytes = std::stoi(match[2]);
 
@@ -78,8 +95,8 @@ std::variant<FirmwareImage, BuildFailure> compileFirmware(const std::string& sdc
     const std::optional<int> roundStart = mapAddress(map, FirmwareProgram::RoundStart);
     const std::optional<int> tunesEnd = mapAddress(map, FirmwareProgram::TunesEnd);
     if (!roundStart || !tunesEnd)
-        return compileFailed(std::string("SDCC's map has no ") + FirmwareProgram::RoundStart + " or " +
-                             FirmwareProgram::TunesEnd);
+        return compileFailed(folder, std::string("SDCC's map has no ") + FirmwareProgram::RoundStart +
+                                         " or " + FirmwareProgram::TunesEnd);
     image.roundStart = *roundStart;
     image.tunesEnd = *tunesEnd;
     return image;

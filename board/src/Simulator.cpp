@@ -49,7 +49,7 @@ SimulatorRun simulate(const SimulatorSetup& setup) {
     // A folder of its own: several simulations may run at once.
     const TemporaryFolder folder;
     if (folder.path().empty())
-        throw std::runtime_error("cannot make a temporary folder");
+        throw std::runtime_error(folder.problem());
     std::ifstream image(setup.firmware, std::ios::binary);
     std::ostringstream imageText;
     imageText << image.rdbuf();

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <thread>
 
 namespace kelvane::board {
@@ -309,6 +310,15 @@ TEST(BoardBuild, KeptSourcesBuildTheSameImageWithMake) {
     EXPECT_EQ(static_cast<int>(made.size()), built.image->hex.usedBytes());
     for (const auto& [address, byte] : made)
         EXPECT_EQ(built.image->hex.at(address), byte) << "at " << address;
+
+    // make clean leaves the sources as they were kept, and nothing else.
+    ASSERT_EQ(testing::runProgram(KELVANE_MAKE, {"-C", folder.path(), "clean"}).exitCode, 0);
+    std::set<std::string> left, kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        left.insert(entry.path().filename().string());
+    for (const SourceFile& file : std::get<std::vector<SourceFile>>(sources))
+        kept.insert(file.name);
+    EXPECT_EQ(left, kept);
 }
 
 TEST(BoardBuild, StopsTheSimulatorWhenCancelledAndLeavesNoFilesBehind) {

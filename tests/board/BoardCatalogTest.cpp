@@ -78,6 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"a port past P3", "[chip c]\npins = P4\n", 2, "ports P0 to P3"},
         Malformed{"a bit past 7", "[chip c]\npins = P1.8\n", 2, "bits 0 to 7"},
         Malformed{"a range that runs backwards", "[chip c]\npins = P1.5-3\n", 2, "P1 P3.0-5"},
+        Malformed{"serial pins that are no list of pins", "[chip c]\nserial = RXD TXD\n", 2,
+                  "serial are a list"},
+        Malformed{"open-drain pins the chip lacks",
+                  "[chip c]\npins = P1 P3\nopen-drain = P0 P1.0-1\nsimulator = C51\n" + BoardSection, 1,
+                  "has no pins P0.0-P0.7 to list"},
         Malformed{"timer2 neither yes nor no", "[chip c]\ntimer2 = maybe\n", 2, "yes or no"},
         Malformed{"a size that is no whole number", "[chip c]\nflash = 8k\n", 2, "whole number of bytes"},
         Malformed{"an internal RAM no 8051 has", ChipSection + "ram = 64\n" + BoardSection, 1, "128 or 256"},
@@ -214,8 +219,8 @@ TEST_F(InstalledBoards, Have89C52ClassBoardsAtBothCrystalsWithTheBeeperOnP1_5And
         for (PortPin pin : {PortPin{1, 5}, PortPin{2, 3}}) {
             const auto boards = complete();
             const auto found = std::ranges::find_if(boards, [&](const Board& b) {
-                return b.crystalHz == crystal && b.beeper == pin && b.chip.hasTimer2 && b.toneTimer == 2 &&
-                       b.flashBytes == 8192 && b.ramBytes == 256;
+                return b.crystalHz == crystal && b.beeper == pin && b.chip.hasTimer2 == true &&
+                       b.toneTimer == 2 && b.flashBytes == 8192 && b.ramBytes == 256;
             });
             EXPECT_NE(found, boards.end()) << crystal << " Hz, " << pin.name();
         }
@@ -224,7 +229,7 @@ TEST_F(InstalledBoards, Have89C52ClassBoardsAtBothCrystalsWithTheBeeperOnP1_5And
 TEST_F(InstalledBoards, HaveAn89C51ClassBoardThatTimesTheToneWithTimer1) {
     const auto boards = complete();
     EXPECT_TRUE(std::ranges::any_of(boards, [](const Board& b) {
-        return !b.chip.hasTimer2 && b.toneTimer == 1 && b.flashBytes == 4096 && b.ramBytes == 128 &&
+        return b.chip.hasTimer2 == false && b.toneTimer == 1 && b.flashBytes == 4096 && b.ramBytes == 128 &&
                b.chip.hasPin({0, 0}) && b.chip.hasPin({2, 7});
     }));
 }
@@ -234,7 +239,7 @@ TEST_F(InstalledBoards, HaveA2051ClassBoardWithPorts1And3Only) {
     const auto found = std::ranges::find_if(boards, [](const Board& b) { return b.flashBytes == 2048; });
     ASSERT_NE(found, boards.end());
     EXPECT_EQ(found->ramBytes, 128);
-    EXPECT_FALSE(found->chip.hasTimer2);
+    EXPECT_EQ(found->chip.hasTimer2, false);
     for (int bit = 0; bit < PortPin::Bits; ++bit) {
         EXPECT_FALSE(found->chip.hasPin({0, bit}));
         EXPECT_TRUE(found->chip.hasPin({1, bit}));
@@ -244,14 +249,43 @@ TEST_F(InstalledBoards, HaveA2051ClassBoardWithPorts1And3Only) {
     }
 }
 
+// From the chips' data sheets: port 0 has no pull-ups on any 8051 (nor have the 2051's P1.0 and P1.1,
+// the comparator's inputs), and the UART is on P3.0 (RXD) and P3.1 (TXD).
+TEST_F(InstalledBoards, KnowWhichPinsCannotDriveABeeperOrBelongToTheSerialPort) {
+    using enum BeeperPinConcern;
+    const struct {
+        const char* chip;
+        const char* pin;
+        BeeperPinConcern concern;
+    } cases[] = {
+        {"89C52", "P0.0", OpenDrain}, {"89C52", "P0.7", OpenDrain},    {"89C52", "P1.5", None},
+        {"89C52", "P2.3", None},      {"89C52", "P3.0", SerialPort},   {"89C52", "P3.1", SerialPort},
+        {"89C52", "P3.2", None},      {"89C51", "P0.4", OpenDrain},    {"89C51", "P3.1", SerialPort},
+        {"89C51", "P1.0", None},      {"89C2051", "P1.0", OpenDrain},  {"89C2051", "P1.1", OpenDrain},
+        {"89C2051", "P1.2", None},    {"89C2051", "P3.0", SerialPort}, {"89C2051", "P3.7", None},
+        {"8051", "P0.3", OpenDrain},  {"8051", "P3.1", SerialPort},    {"8051", "P2.0", None},
+    };
+    for (const auto& c : cases) {
+        const auto preset = std::ranges::find(catalog->presets(), std::string(c.chip), &BoardPreset::chipId);
+        ASSERT_NE(preset, catalog->presets().end()) << c.chip;
+        Board board;
+        board.chip = catalog->chipOf(*preset);
+        board.beeper = *PortPin::parse(c.pin);
+        EXPECT_EQ(beeperPinConcern(board), c.concern) << c.chip << " " << c.pin;
+    }
+    for (const Board& board : complete())
+        EXPECT_EQ(beeperPinConcern(board), None) << board.id << " is wired to a pin that drives its beeper";
+}
+
 TEST_F(InstalledBoards, HaveAGenericBoardThatTakesEveryValueFromTheCommandLine) {
     const auto generic = std::ranges::find_if(catalog->presets(),
                                               [&](const BoardPreset& p) { return !catalog->isComplete(p); });
     ASSERT_NE(generic, catalog->presets().end());
-    EXPECT_NE(refusal(*catalog, generic->id.c_str(), {})
-                  .find("needs --crystal, --beeper, --tone-timer, --flash and "
-                        "--ram"),
-              std::string::npos);
+    const std::string needs = refusal(*catalog, generic->id.c_str(), {});
+    EXPECT_NE(needs.find("needs --crystal, --beeper, --tone-timer, --flash and --ram; --tone-timer is 2 when "
+                         "the chip has timer 2"),
+              std::string::npos)
+        << needs;
     const BoardSettings every{.crystalHz = 18432000,
                               .beeper = PortPin{0, 1},
                               .beeperIdle = 0,
@@ -269,6 +303,13 @@ TEST_F(InstalledBoards, HaveAGenericBoardThatTakesEveryValueFromTheCommandLine) 
     EXPECT_EQ(board.flashBytes, 16384);
     EXPECT_EQ(board.ramBytes, 256);
     EXPECT_EQ(board.xramBytes, 1024);
+    // Any 8051: the user's tone timer says whether the chip has timer 2, for either answer.
+    EXPECT_FALSE(catalog->chipOf(*generic).hasTimer2.has_value());
+    EXPECT_TRUE(std::holds_alternative<Board>(catalog->resolve(*generic, {.crystalHz = 12000000,
+                                                                          .beeper = PortPin{1, 5},
+                                                                          .toneTimer = 2,
+                                                                          .flashBytes = 8192,
+                                                                          .ramBytes = 256})));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // kelvane-build as a user runs it: the boards it lists, what it refuses and with which status, and an
 // image written whole or not at all.
 #include "HexRecords.h"
+#include "NamedPipe.h"
 #include "RepeatedText.h"
 #include "RunProgram.h"
 #include "ScratchFolder.h"
@@ -37,16 +38,21 @@ std::size_t lineCount(const std::string& text) {
     return static_cast<std::size_t>(std::ranges::count(text, '\n'));
 }
 
-TEST(BuildCli, ListsEveryBoardOfTheFileOneALine) {
-    const ProgramRun run = runProgram(Builder, {"--list-boards"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    // The boards file's own sections, read plainly.
+// The boards file's own board sections, read plainly.
+std::vector<std::string> boardIds() {
     const std::string file = readFile(std::string(KELVANE_FIRMWARE_SOURCE_DIR) + "/boards.conf");
     std::vector<std::string> ids;
     const std::regex section(R"(\n\[board ([^\]]+)\])");
     for (auto it = std::sregex_iterator(file.begin(), file.end(), section); it != std::sregex_iterator();
          ++it)
         ids.push_back((*it)[1]);
+    return ids;
+}
+
+TEST(BuildCli, ListsEveryBoardOfTheFileOneALine) {
+    const ProgramRun run = runProgram(Builder, {"--list-boards"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> ids = boardIds();
     ASSERT_EQ(lineCount(run.out), ids.size()) << run.out;
     // id, chip, crystal in Hz, pin, tone timer, flash and RAM bytes (or '-' when given on the command line),
     // description
@@ -63,6 +69,22 @@ TEST(BuildCli, ListsEveryBoardOfTheFileOneALine) {
         << run.out;
 }
 
+TEST(BuildCli, AnswersAnUnknownBoardWithTheBoardsOneALine) {
+    const ProgramRun run = runProgram(Builder, {"--board", "c52", "tune.txt"});
+    EXPECT_EQ(run.exitCode, 2);
+    std::istringstream lines(run.err);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "kelvane-build: unknown board 'c52'; the boards are:");
+    for (const std::string& id : boardIds()) {
+        ASSERT_TRUE(std::getline(lines, line)) << run.err;
+        EXPECT_TRUE(std::regex_match(line, std::regex("  " + id + " +\\S.*"))) << line;
+    }
+    std::getline(lines, line);
+    EXPECT_EQ(line, "Try 'kelvane-build --help'.");
+    EXPECT_FALSE(std::getline(lines, line)) << run.err;
+}
+
 TEST(BuildCli, RefusesMisuseUnknownBoardsAndImpossibleSettings) {
     const ScratchFolder folder;
     const std::string tune = folder.file("tune.txt");
@@ -75,7 +97,6 @@ TEST(BuildCli, RefusesMisuseUnknownBoardsAndImpossibleSettings) {
     const Case cases[] = {
         {{tune}, "no board given"},
         {{"--board", "89c52-12m-p15"}, "no tune given"},
-        {{"--board", "c52", tune}, "unknown board 'c52'; the boards are 89c52-11m-p15, "},
         {{"--board", "2051-12m-p37", "--beeper", "P2.3", tune},
          "the 89C2051 has no pin P2.3; its pins are P1.0-P1.7, P3.0-P3.5, P3.7"},
         {{"--board", "89c51-12m-p15", "--tone-timer", "2", tune}, "the 89C51 has no timer 2"},
@@ -102,6 +123,44 @@ TEST(BuildCli, RefusesMisuseUnknownBoardsAndImpossibleSettings) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(filesIn(folder.path()), std::set<std::string>{"tune.txt"}) << c.says;
         EXPECT_EQ(readFile(tune), Short);
+    }
+}
+
+// Port 0 of an 8051 and the 2051's P1.0 and P1.1 have no pull-ups, so a pin there cannot drive a beeper
+// high; P3.0 and P3.1 are the UART's, which serial loaders use. The image is built all the same.
+TEST(BuildCli, WarnsOfABeeperOnAPinThatCannotDriveItOrThatTheSerialPortUses) {
+    const ScratchFolder folder;
+    writeFile(folder.file("tune.txt"), Short);
+    const std::string Generic[] = {"--board", "generic", "--crystal", "12000000", "--tone-timer",
+                                   "1",       "--flash", "4096",      "--ram",    "128"};
+    const struct {
+        std::vector<std::string> board;
+        const char* pin;
+        std::string says; // nothing when no warning is due
+    } cases[] = {
+        {{"--board", "89c52-12m-p15"}, "P0.3", "warning: the beeper's pin P0.3 is open-drain on the 89C52"},
+        {{"--board", "2051-12m-p37"}, "P1.1", "warning: the beeper's pin P1.1 is open-drain on the 89C2051"},
+        {{"--board", "2051-12m-p37"}, "P1.0", "warning: the beeper's pin P1.0 is open-drain"},
+        {{"--board", "89c51-12m-p15"}, "P3.1", "warning: the beeper's pin P3.1 is one of the serial port's"},
+        {{std::begin(Generic), std::end(Generic)},
+         "P3.0",
+         "warning: the beeper's pin P3.0 is one of the serial"},
+        {{std::begin(Generic), std::end(Generic)}, "P0.0", "warning: the beeper's pin P0.0 is open-drain"},
+        {{"--board", "2051-12m-p37"}, "P1.2", ""},
+        {{"--board", "89c52-12m-p15"}, "P3.2", ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.board;
+        args.insert(args.end(), {"--beeper", c.pin, "-o", folder.file("out.hex"), folder.file("tune.txt")});
+        const ProgramRun run = runProgram(Builder, args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        if (c.says.empty())
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_TRUE(run.err.starts_with("kelvane-build: " + c.says) && lineCount(run.err) == 1)
+                << run.err;
+        EXPECT_TRUE(std::filesystem::exists(folder.file("out.hex"))) << c.pin;
+        std::filesystem::remove(folder.file("out.hex"));
     }
 }
 
@@ -196,12 +255,55 @@ TEST(BuildCli, ReportsOutputsThatCannotBeWritten) {
         EXPECT_EQ(run.exitCode, 3) << run.err;
         EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
     }
-    const ProgramRun full = runProgram(
-        Builder, {"--board", "89c52-12m-p15", "-o", folder.file("out.hex"), folder.file("tune.txt")}, {},
-        {{}, "/dev/full", false});
-    EXPECT_EQ(full.exitCode, 3);
-    EXPECT_NE(full.err.find("write error"), std::string::npos) << full.err;
-    EXPECT_EQ(filesIn(folder.path()), (std::set<std::string>{"tune.txt", "file", "out.hex"}));
+    EXPECT_EQ(filesIn(folder.path()), (std::set<std::string>{"tune.txt", "file"}));
+}
+
+// The report on standard output says what was written: when it cannot be written, neither is the image,
+// nor any temporary file beside it.
+TEST(BuildCli, WritesNoImageWhenTheReportCannotBeWritten) {
+    const ScratchFolder folder;
+    writeFile(folder.file("tune.txt"), Short);
+    const std::vector<std::string> build{
+        Builder, "--board", "89c52-12m-p15", "-o", folder.file("out.hex"), folder.file("tune.txt")};
+    // bash runs the build with its standard output into a pipe that no one reads, and answers with the
+    // build's status.
+    std::vector<std::string> unread{"-c", "set -o pipefail; \"$0\" \"$@\" | true"};
+    unread.insert(unread.end(), build.begin(), build.end());
+    const struct {
+        const char* what;
+        std::string program;
+        std::vector<std::string> args;
+        testing::Redirection output;
+        const char* says;
+    } cases[] = {
+        {"a full disk", Builder, {build.begin() + 1, build.end()}, {{}, "/dev/full", false}, "No space left"},
+        {"a closed output", Builder, {build.begin() + 1, build.end()}, {{}, {}, true}, "Bad file descriptor"},
+        {"a pipe no one reads", "/bin/bash", unread, {}, "Broken pipe"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = runProgram(c.program, c.args, {}, c.output);
+        EXPECT_EQ(run.exitCode, 3) << c.what << "\n" << run.err;
+        EXPECT_NE(run.err.find("kelvane-build: write error: " + std::string(c.says)), std::string::npos)
+            << c.what << "\n"
+            << run.err;
+        EXPECT_EQ(filesIn(folder.path()), std::set<std::string>{"tune.txt"}) << c.what;
+    }
+}
+
+// A named pipe or a device in place of the image is refused at once, never opened: opening a pipe to
+// write waits for a reader.
+TEST(BuildCli, RefusesAnImageThatIsNoRegularFile) {
+    const ScratchFolder folder;
+    writeFile(folder.file("tune.txt"), Short);
+    const testing::NamedPipe pipe;
+    for (const std::string& image : {pipe.path(), std::string("/dev/null")}) {
+        const ProgramRun run =
+            runProgram(Builder, {"--board", "89c52-12m-p15", "-o", image, folder.file("tune.txt")});
+        EXPECT_EQ(run.exitCode, 3) << image << "\n" << run.err;
+        EXPECT_EQ(run.err, "kelvane-build: cannot write '" + image + "': not a regular file\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(filesIn(pipe.folder()), std::set<std::string>{"pipe"});
 }
 
 TEST(BuildCli, KeepsTheProgramsSourcesAndAMakefile) {
@@ -212,7 +314,8 @@ TEST(BuildCli, KeepsTheProgramsSourcesAndAMakefile) {
                              folder.file("kept"), "-o", folder.file("jingle.hex"), folder.file("tune.txt")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(filesIn(folder.file("kept")),
-              (std::set<std::string>{"main.c", "Makefile", "Tonbrek.h", "board.h", "tunes.h", "board.mk"}));
+              (std::set<std::string>{"main.c", "Makefile", "Tonbrek.h", "board.h", "tunes.h", "board.mk",
+                                     ".kelvane-kept"}));
     EXPECT_EQ(readFile(folder.file("kept/Tonbrek.h")),
               readFile(std::string(KELVANE_FIRMWARE_SOURCE_DIR) + "/Tonbrek.h"));
     EXPECT_NE(readFile(folder.file("kept/board.mk")).find("NAME = jingle\n"), std::string::npos);

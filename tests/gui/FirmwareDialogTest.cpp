@@ -132,6 +132,39 @@ private slots:
         QVERIFY(!QFile::exists(folder.filePath("long.hex")));
     }
 
+    // Port 0 has no pull-ups and P3.0/P3.1 are the UART's: a board wired there gets a note, others none.
+    void notesABeeperOnAPinThatCannotDriveItOrThatTheSerialPortUses_data() {
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("P0.2") << "P0.2" << QStringLiteral("蜂鸣器所接的 P0.2 是开漏引脚");
+        QTest::newRow("P3.1") << "P3.1" << QStringLiteral("蜂鸣器所接的 P3.1 是串口引脚");
+        QTest::newRow("P1.5") << "P1.5" << QString();
+    }
+
+    void notesABeeperOnAPinThatCannotDriveItOrThatTheSerialPortUses() {
+        QFETCH(QString, pin);
+        QFETCH(QString, note);
+        QTemporaryDir data;
+        writeBytes(
+            data.filePath("boards.conf"),
+            QStringLiteral("[chip c]\npins = P0 P1 P2 P3\nopen-drain = P0\nserial = P3.0-1\ntimer2 = "
+                           "yes\nflash = 8192\nram = 256\nsimulator = C52\n"
+                           "[board first]\ndescription = d\nchip = c\ncrystal = 12000000\nbeeper = "
+                           "P1.6\ntone-timer = 2\n"
+                           "[board wired]\ndescription = d\nchip = c\ncrystal = 12000000\nbeeper = %1\n"
+                           "tone-timer = 2\n")
+                .arg(pin)
+                .toUtf8());
+        FirmwareDialog dialog(form, data.path());
+        QVERIFY(dialog.PinNote->isHidden());
+        pickBoard(&dialog, QStringLiteral("wired"));
+        QCOMPARE(dialog.PinNote->isHidden(), note.isEmpty());
+        QCOMPARE(dialog.PinNote->text().isEmpty(), note.isEmpty());
+        QVERIFY2(dialog.PinNote->text().contains(note), qPrintable(dialog.PinNote->text()));
+        pickBoard(&dialog, QStringLiteral("first"));
+        QVERIFY(dialog.PinNote->isHidden());
+    }
+
     void namesThePackageWhenSdccIsMissing() {
         QTemporaryDir folder;
         const QByteArray path = qgetenv("PATH");

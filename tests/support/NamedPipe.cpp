@@ -15,14 +15,14 @@ constexpr auto Patience = std::chrono::seconds(10);
 
 } // namespace
 
-NamedPipe::NamedPipe(std::optional<std::string> content) {
-    path_ = folder_.file("pipe");
+NamedPipe::NamedPipe(std::optional<std::string> content, const std::string& name) {
+    path_ = folder_.file(name);
     if (mkfifo(path_.c_str(), 0600) != 0)
         throw std::runtime_error("cannot make a named pipe");
     if (content)
         other_ = std::thread([this, text = *content] { write(text); });
     else
-        other_ = std::thread([this] { releaseReaders(); });
+        other_ = std::thread([this] { releaseWaiters(); });
 }
 
 NamedPipe::~NamedPipe() {
@@ -47,7 +47,7 @@ void NamedPipe::write(const std::string& content) {
     close(fd);
 }
 
-void NamedPipe::releaseReaders() {
+void NamedPipe::releaseWaiters() {
     const auto deadline = std::chrono::steady_clock::now() + Patience;
     while (!done_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -57,6 +57,10 @@ void NamedPipe::releaseReaders() {
         const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
         if (fd >= 0)
             close(fd);
+        // Lets a writer waiting in its open go; its first write then finds no reader.
+        const int reader = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+        if (reader >= 0)
+            close(reader);
     }
 }
 

@@ -15,7 +15,7 @@ struct BoardSettings {
     std::optional<int> crystalHz{};
     std::optional<PortPin> beeper{};
     std::optional<int> beeperIdle{}; // the level the pin rests at: 1, or 0 behind an inverting transistor
-    std::optional<int> toneTimer{};  // 2, or 1 on chips without timer 2
+    std::optional<int> toneTimer{};  // 2 on chips with timer 2, 1 on chips without
     // The chip's memories in bytes, for a chip whose sizes the boards file leaves open.
     std::optional<int> flashBytes{};
     std::optional<int> ramBytes{};
@@ -41,11 +41,20 @@ struct Board {
     int crystalHz = 0;
     PortPin beeper;
     int beeperIdle = DefaultBeeperIdle;
-    int toneTimer = 2;
+    int toneTimer = 0; // 2 or 1
     int flashBytes = 0;
     int ramBytes = 0;
     int xramBytes = 0;
 };
+
+// What may keep a pin the chip has from driving the beeper as the player expects.
+enum class BeeperPinConcern {
+    None,
+    OpenDrain,  // it pulls low but cannot drive high without a pull-up resistor
+    SerialPort, // serial loaders and the UART use it
+};
+
+BeeperPinConcern beeperPinConcern(const Board& board);
 
 // Why the values given cannot be on a board with this chip (a crystal outside the player's range, a pin
 // or a timer the chip lacks, a size no 8051 has), naming the valid choices; nothing when they can.

@@ -5,15 +5,18 @@
 //
 //   [chip 89C52]                       [board 89c52-12m-p15]
 //   pins = P0 P1 P2 P3                 description = 89C52 board, 12 MHz, beeper on P1.5
-//   timer2 = yes                       chip = 89C52
-//   flash = 8192                       crystal = 12000000
-//   ram = 256                          beeper = P1.5
-//   xram = 0                           beeper-idle = 1
-//   simulator = C52                    tone-timer = 2
+//   open-drain = P0                    chip = 89C52
+//   serial = P3.0-1                    crystal = 12000000
+//   timer2 = yes                       beeper = P1.5
+//   flash = 8192                       beeper-idle = 1
+//   ram = 256                          tone-timer = 2
+//   xram = 0
+//   simulator = C52
 //
-// A chip needs pins, timer2 and simulator; flash and ram left out are given on the command line,
-// xram left out is 0. A board needs description and chip, and may add description-zh for the window; crystal, beeper and tone-timer left out are
-// given on the command line, beeper-idle left out is 1.
+// A chip needs pins and simulator; open-drain and serial left out are none, timer2 left out is told by
+// the board's tone timer, flash and ram left out are given on the command line, xram left out is 0.
+// A board needs description and chip, and may add description-zh for the window; crystal, beeper and
+// tone-timer left out are given on the command line, beeper-idle left out is 1.
 #pragma once
 
 #include "kelvane/board/Board.h"

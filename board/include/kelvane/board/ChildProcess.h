@@ -1,5 +1,6 @@
 // Runs the tools the build needs (SDCC, the simulator) as child processes: no shell between, a time
-// limit, and a way to call them off from another thread.
+// limit, and a way to call them off from another thread. Each runs in a process group of its own,
+// which ends with it: nothing it started outlives it, whether it ended, timed out or was called off.
 #pragma once
 
 #include <atomic>
@@ -14,7 +15,9 @@ struct ChildRun {
     enum class End { Exited, Signalled, TimedOut, Cancelled, NotStarted };
 
     End end = End::NotStarted;
-    int exitCode = -1;
+    int exitCode = -1;  // when it Exited
+    int signal = 0;     // the one that ended it, when Signalled
+    int startError = 0; // the errno of the failure, when NotStarted
     std::string output; // standard output and standard error, as they came
 };
 

@@ -8,19 +8,28 @@ namespace kelvane::board {
 
 class TemporaryFolder {
 public:
-    // Made in TMPDIR, or /tmp; path() is empty when it cannot be made.
+    // Made in TMPDIR, or /tmp; path() is empty when it cannot be made, and problem() says why.
     TemporaryFolder();
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
     const std::string& path() const { return path_; }
+    // "cannot make a temporary folder in '/tmp': REASON" when it could not be made; empty otherwise.
+    const std::string& problem() const { return problem_; }
 
     // Writes a file in the folder; the reason when it cannot be written whole.
     std::optional<std::string> write(const std::string& name, const std::string& content) const;
 
+    // Why a tool's files in the folder may have been cut short, for a tool that failed or left files it
+    // should have written whole: one of them reached the file size limit (ulimit -f), or the folder's
+    // file system is all but full. Nothing when neither is so.
+    std::optional<std::string> roomProblem() const;
+
 private:
+    std::string base_;
     std::string path_;
+    std::string problem_;
 };
 
 } // namespace kelvane::board

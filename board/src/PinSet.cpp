@@ -1,19 +1,19 @@
-#include "kelvane/board/Chip.h"
+#include "kelvane/board/PinSet.h"
 
 #include <sstream>
 
 namespace kelvane::board {
 
-std::string Chip::pinList() const {
+std::string PinSet::list() const {
     std::string list;
     for (int port = 0; port < PortPin::Ports; ++port)
         for (int bit = 0; bit < PortPin::Bits;) {
-            if (!hasPin({port, bit})) {
+            if (!has({port, bit})) {
                 ++bit;
                 continue;
             }
             const int first = bit;
-            while (bit < PortPin::Bits && hasPin({port, bit}))
+            while (bit < PortPin::Bits && has({port, bit}))
                 ++bit;
             list += (list.empty() ? "" : ", ") + PortPin{port, first}.name();
             if (bit - 1 > first)
@@ -22,15 +22,23 @@ std::string Chip::pinList() const {
     return list.empty() ? "none" : list;
 }
 
-std::optional<std::array<std::uint8_t, PortPin::Ports>> Chip::parsePins(std::string_view text) {
-    std::array<std::uint8_t, PortPin::Ports> pins{};
+PinSet PinSet::outside(const PinSet& other) const {
+    PinSet strays;
+    for (int port = 0; port < PortPin::Ports; ++port)
+        strays.bits_[port] = static_cast<std::uint8_t>(bits_[port] & ~other.bits_[port]);
+    return strays;
+}
+
+std::optional<PinSet> PinSet::parse(std::string_view text) {
+    PinSet pins;
     std::istringstream items{std::string(text)};
     bool any = false;
     for (std::string item; items >> item; any = true) {
         // "P1", "P1.5" or "P1.0-5"
         const std::optional<PortPin> whole = PortPin::parse(item + ".0");
         if (item.size() == 2 && whole) {
-            pins[whole->port] = 0xFF;
+            for (int bit = 0; bit < PortPin::Bits; ++bit)
+                pins.add({whole->port, bit});
             continue;
         }
         const std::optional<PortPin> first = PortPin::parse(item.substr(0, 4));
@@ -44,7 +52,7 @@ std::optional<std::array<std::uint8_t, PortPin::Ports>> Chip::parsePins(std::str
         if (last < first->bit)
             return std::nullopt;
         for (int bit = first->bit; bit <= last; ++bit)
-            pins[first->port] |= static_cast<std::uint8_t>(1 << bit);
+            pins.add({first->port, bit});
     }
     if (!any)
         return std::nullopt;
