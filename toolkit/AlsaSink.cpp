@@ -5,8 +5,8 @@
 namespace toolkit {
 namespace {
 
-// As long as the device keeps queued ahead of the loudspeaker; a stop drops it.
-constexpr unsigned QueuedMicroseconds = 100'000;
+// What the device keeps queued ahead of the loudspeaker, as for the sound server; a stop drops it.
+constexpr unsigned QueuedMicroseconds = 200'000;
 
 // Where nothing can play, ALSA would print its reasons on standard error; the window says it in its own
 // words instead.

@@ -5,9 +5,10 @@
 namespace toolkit {
 namespace {
 
-// What the server keeps queued ahead of the loudspeaker: short, so that what has been heard stays close
-// to what was written. A stop does not wait for it: the queue is flushed.
-constexpr pa_usec_t QueuedMicroseconds = 100'000;
+// What the server keeps queued ahead of the loudspeaker: enough that a thread kept waiting on a busy
+// machine does not leave gaps. A stop does not wait for it (the queue is flushed), and what has been
+// heard is told from the server's latency.
+constexpr pa_usec_t QueuedMicroseconds = 200'000;
 
 class PulseSink : public PcmSink {
 public:
