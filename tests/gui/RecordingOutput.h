@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,7 +21,7 @@ class RecordingOutput {
 public:
     RecordingOutput() {
         toolkit::setAudioStandIn([this](int sampleRate) -> std::unique_ptr<toolkit::PcmSink> {
-            note(QStringLiteral("open %1").arg(sampleRate));
+            note("open " + std::to_string(sampleRate));
             if (!available)
                 return nullptr;
             return std::make_unique<Sink>(*this, sampleRate);
@@ -46,7 +47,10 @@ public:
     // What the outputs were asked, in order: "open RATE", "write COUNT", "drain", "drop", "close".
     QStringList log() const {
         std::lock_guard lock(mutex_);
-        return log_;
+        QStringList events;
+        for (const std::string& event : log_)
+            events.append(QString::fromStdString(event));
+        return events;
     }
     std::vector<std::int16_t> samples() const {
         std::lock_guard lock(mutex_);
@@ -71,7 +75,7 @@ private:
     class Sink : public toolkit::PcmSink {
     public:
         Sink(RecordingOutput& output, int sampleRate) : output_(output), sampleRate_(sampleRate) {}
-        ~Sink() override { output_.note(QStringLiteral("close")); }
+        ~Sink() override { output_.note("close"); }
 
         bool write(std::span<const std::int16_t> samples) override {
             output_.take(samples);
@@ -81,22 +85,23 @@ private:
             return true;
         }
         std::uint64_t delay() override { return output_.heldSamples; }
-        void drain() override { output_.note(QStringLiteral("drain")); }
-        void drop() override { output_.note(QStringLiteral("drop")); }
+        void drain() override { output_.note("drain"); }
+        void drop() override { output_.note("drop"); }
 
     private:
         RecordingOutput& output_;
         int sampleRate_;
     };
 
-    void note(const QString& event) {
+    // Kept in standard strings: Qt's shared ones would be handed between threads.
+    void note(std::string event) {
         std::lock_guard lock(mutex_);
-        log_.append(event);
+        log_.push_back(std::move(event));
     }
 
     void take(std::span<const std::int16_t> samples) {
         std::unique_lock lock(mutex_);
-        log_.append(QStringLiteral("write %1").arg(samples.size()));
+        log_.push_back("write " + std::to_string(samples.size()));
         ++writes_;
         holding_ = true;
         // Long enough for any test, short enough that a sound's thread that is never let go fails the
@@ -110,7 +115,7 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    QStringList log_;
+    std::vector<std::string> log_;
     std::vector<std::int16_t> samples_;
     std::optional<int> holdFrom_;
     int writes_ = 0;
