@@ -130,6 +130,8 @@ void TMainForm::createToolPanel() {
         PreviewButton->setText(QStringLiteral("试听"));
         PreviewAction->setText(QStringLiteral("试听"));
     });
+    connect(Preview, &TunePreview::noOutput, this,
+            [] { toolkit::ShowMessage(QStringLiteral("没有可用的音频输出设备，无法试听。")); });
     connect(qApp, &QCoreApplication::aboutToQuit, Preview, &TunePreview::stop);
 
     // However low the window is made, every button of the panel stays in view.
@@ -298,10 +300,7 @@ void TMainForm::PreviewButtonClick() {
     const std::optional<kelvane::NoteCodeBuffer> tune = encodeEditorText();
     if (!tune)
         return;
-    if (!Preview->play(*tune)) {
-        toolkit::ShowMessage(QStringLiteral("没有可用的音频输出设备，无法试听。"));
-        return;
-    }
+    Preview->play(*tune);
     PreviewButton->setText(QStringLiteral("停止"));
     PreviewAction->setText(QStringLiteral("停止试听"));
 }

@@ -8,7 +8,7 @@ namespace toolkit {
 
 bool useLanguageOf(const QLocale& locale) {
     QLocale::setDefault(locale);
-    // "qt" gathers the catalogues of Qt's modules: qtbase, qtmultimedia and the others installed.
+    // "qt" gathers the catalogues of the Qt modules installed (qtbase's among them).
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&

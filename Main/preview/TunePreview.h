@@ -1,12 +1,9 @@
 #pragma once
 
-#include "PcmSource.h"
 #include "TAudioOut.h"
 
 #include "kelvane/encoding/NoteCodeBuffer.h"
 #include "kelvane/preview/PlayOptions.h"
-
-#include <memory>
 
 // Plays a tune as the beeper will: the player's model, rendered as it is heard, on the audio output.
 class TunePreview : public QObject {
@@ -15,21 +12,25 @@ class TunePreview : public QObject {
 public:
     explicit TunePreview(QObject* parent = nullptr);
 
-    // Starts playing with the key, octave shift and speed set, as Play would with them; false when
-    // the machine has no audio output.
-    bool play(const kelvane::NoteCodeBuffer& tune);
+    // Starts playing with the key, octave shift and speed set, as Play would with them. The output
+    // opens in the background: noOutput() follows when the machine has none.
+    void play(const kelvane::NoteCodeBuffer& tune);
     // The player's range holds them; the first play goes in the key and octave as written at the
     // sample tunes' speed.
     void setOptions(const kelvane::preview::PlayOptions& options) { options_ = options; }
     const kelvane::preview::PlayOptions& options() const { return options_; }
     void stop() { audio_.stop(); }
     bool isPlaying() const { return audio_.isPlaying(); }
+    // How far into the tune the listener is, in seconds of the player's time: where a score shows the
+    // sounding note.
+    double heardSeconds() const;
 
 signals:
     void stopped();
+    void noOutput();
 
 private:
     kelvane::preview::PlayOptions options_;
     toolkit::TAudioOut audio_;
-    std::unique_ptr<PcmSource> source_;
+    int sampleRate_ = 0;
 };

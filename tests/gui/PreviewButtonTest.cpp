@@ -1,55 +1,29 @@
 #include "GuiTestMain.h"
+#include "RecordingOutput.h"
 #include "TAboutForm.h"
 #include "TMainForm.h"
 
 #include "kelvane/encoding/NotationEncoder.h"
 #include "kelvane/preview/TonbrekModel.h"
+#include "kelvane/preview/ToneRenderer.h"
 
 #include <QMenu>
-
-namespace {
-
-// Takes the sound instead of a loudspeaker, so that a test can hear what would be played.
-class RecordingAudio : public toolkit::AudioStandIn {
-public:
-    RecordingAudio() { toolkit::setAudioStandIn(this); }
-    ~RecordingAudio() override { toolkit::setAudioStandIn(nullptr); }
-
-    bool start(QIODevice* source, int sampleRate) override {
-        ++starts;
-        if (!deviceAvailable)
-            return false;
-        playing = source;
-        rate = sampleRate;
-        return true;
-    }
-    void stop() override { ++stops; }
-
-    QByteArray drain() { return playing->readAll(); }
-
-    bool deviceAvailable = true;
-    QIODevice* playing = nullptr;
-    int rate = 0;
-    int starts = 0;
-    int stops = 0;
-};
-
-} // namespace
 
 class PreviewButtonTest : public QObject {
     Q_OBJECT
 
     RecordingDesktop* desktop = nullptr;
-    RecordingAudio* audio = nullptr;
+    RecordingOutput* audio = nullptr;
 
 private slots:
     void init() {
         desktop = new RecordingDesktop;
-        audio = new RecordingAudio;
+        audio = new RecordingOutput;
         MainForm = new TMainForm;
         MainForm->show();
     }
     void cleanup() {
+        audio->release();
         delete MainForm;
         delete audio;
         delete desktop;
@@ -74,62 +48,67 @@ private slots:
         const QString notation = QStringLiteral(" 1, 2_, ~, .3__, 0,|\r\n 5., #, -,");
         MainForm->Memo->SetText(notation);
         MainForm->PreviewButton->click();
-        QCOMPARE(audio->starts, 1);
-        QCOMPARE(audio->rate, 44100);
         QCOMPARE(MainForm->PreviewButton->text(), QStringLiteral("停止"));
+        QTRY_VERIFY(!MainForm->Preview->isPlaying());
+        QCOMPARE(MainForm->PreviewButton->text(), QStringLiteral("试听"));
 
         kelvane::preview::ToneRenderer expected(
             kelvane::preview::modelTune(*kelvane::EncodeNotation(notation.toStdString()), {0, 2, 120}));
         std::vector<std::int16_t> samples(expected.totalSamples());
         expected.render(samples);
-        const QByteArray played = audio->drain();
-        QCOMPARE(played.size(), qsizetype(samples.size() * 2));
-        QVERIFY(std::memcmp(played.constData(), samples.data(), played.size()) == 0);
+        QCOMPARE(audio->log().first(), QStringLiteral("open 44100"));
+        QVERIFY(audio->samples() == samples);
+        QCOMPARE(MainForm->Preview->heardSeconds(), double(samples.size()) / 44100);
         QVERIFY(MainForm->MemoEncode->Text().isEmpty());
         QCOMPARE(MainForm->Memo->Text(), notation);
         QVERIFY(desktop->requests.isEmpty());
     }
 
     void aClickWhilePlayingStops() {
+        audio->holdFrom(1);
         MainForm->Memo->SetText(QStringLiteral(" 1, 2, 3,"));
         MainForm->PreviewButton->click();
+        QTRY_VERIFY(audio->isHoldingAWrite());
         MainForm->PreviewButton->click();
-        QCOMPARE(audio->starts, 1);
-        QCOMPARE(audio->stops, 1);
         QVERIFY(!MainForm->Preview->isPlaying());
         QCOMPARE(MainForm->PreviewButton->text(), QStringLiteral("试听"));
+        audio->release();
+        QTRY_VERIFY(audio->log().contains(QStringLiteral("drop")));
         MainForm->PreviewButton->click();
-        QCOMPARE(audio->starts, 2);
+        QTRY_COMPARE(audio->log().count(QStringLiteral("open 44100")), 2);
     }
 
     void illegalNotationPlaysNothing() {
         MainForm->Memo->SetText(QStringLiteral(" 1, 8,"));
         MainForm->PreviewButton->click();
-        QCOMPARE(audio->starts, 0);
+        QVERIFY(!MainForm->Preview->isPlaying());
         QCOMPARE(desktop->requests.size(), 1);
         QCOMPARE(desktop->requests[0].text, QStringLiteral("有非法字符，转换失败！"));
+        QCoreApplication::processEvents();
+        QVERIFY(audio->log().isEmpty());
     }
 
     void withoutAnAudioDeviceItSaysSo() {
-        audio->deviceAvailable = false;
+        audio->available = false;
         MainForm->Memo->SetText(QStringLiteral(" 1,"));
         MainForm->PreviewButton->click();
-        QCOMPARE(desktop->requests.size(), 1);
+        QTRY_COMPARE(desktop->requests.size(), 1);
         QCOMPARE(desktop->requests[0].text, QStringLiteral("没有可用的音频输出设备，无法试听。"));
         QVERIFY(!MainForm->Preview->isPlaying());
         QCOMPARE(MainForm->PreviewButton->text(), QStringLiteral("试听"));
     }
 
     void f6PlaysAndStopsWhereverTheFocusIs() {
+        audio->holdFrom(1);
         MainForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
         MainForm->Memo->SetText(QStringLiteral(" 1, 2, 3,"));
         MainForm->CheckBox->setFocus();
         QTest::keyClick(MainForm->CheckBox, Qt::Key_F6);
-        QCOMPARE(audio->starts, 1);
+        QVERIFY(MainForm->Preview->isPlaying());
         QCOMPARE(MainForm->PreviewButton->text(), QStringLiteral("停止"));
         QTest::keyClick(MainForm->Memo, Qt::Key_F6);
-        QCOMPARE(audio->stops, 1);
+        QVERIFY(!MainForm->Preview->isPlaying());
         QCOMPARE(MainForm->PreviewButton->text(), QStringLiteral("试听"));
     }
 
@@ -172,11 +151,13 @@ private slots:
     }
 
     void closingTheWindowStopsTheSound() {
-        MainForm->Memo->SetText(QStringLiteral(" 1, 2, 3,"));
+        audio->realTime = true;
+        MainForm->Memo->SetText(QStringLiteral(" 1, -, -, 2, -, -,"));
         MainForm->PreviewButton->click();
+        QTRY_VERIFY(audio->log().size() >= 2);
         delete MainForm;
         MainForm = nullptr;
-        QCOMPARE(audio->stops, 1);
+        QCOMPARE(audio->log().mid(audio->log().size() - 2), QStringList({"drop", "close"}));
     }
 };
 

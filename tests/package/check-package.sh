@@ -21,8 +21,7 @@ while read -r package relation names; do
     related "$package" "$relation" | grep -qx "$name" || fail "$package $relation lacks $name: $(field "$package" "$relation")"
   done
 done <<'EOF'
-kelvane Depends libqt6widgets6 libqt6multimedia6 qt6-qpa-plugins fonts-arphic-uming kelvane-data
-kelvane Recommends qt6-translations-l10n
+kelvane Depends libqt6widgets6 libpulse0 libasound2 qt6-qpa-plugins qt6-translations-l10n fonts-arphic-uming kelvane-data
 kelvane-tools Depends libc6 libstdc++6 libpugixml1v5 libzip4 kelvane-data
 kelvane-tools Recommends sdcc
 kelvane-data Suggests sdcc
@@ -78,6 +77,16 @@ for package in kelvane kelvane-tools kelvane-data; do
 done
 window=$(unpacked kelvane)
 [ -z "$(find "$window/usr/bin" -name 'kelvane-*')" ] || fail "the window's package holds command-line tools"
+# The window hands its sound to the sound server or to ALSA itself: no Qt Multimedia, nor the media
+# frameworks and codecs that come with it, in what it links or in its relations.
+window_needs=$(readelf -d "$window/usr/bin/kelvane" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for library in libpulse-simple.so.0 libasound.so.2; do
+  grep -qx "$library" <<< "$window_needs" || fail "the window does not link $library"
+done
+! grep -i multimedia <<< "$window_needs" || fail "the window links Qt Multimedia"
+for relation in Depends Recommends; do
+  ! related kelvane $relation | grep -i -e multimedia -e gstreamer -e libav || fail "kelvane $relation names a media framework"
+done
 for folder in applications icons metainfo kelvane; do
   [ ! -e "$tools/usr/share/$folder" ] || fail "kelvane-tools holds /usr/share/$folder"
 done
