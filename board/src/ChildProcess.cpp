@@ -54,7 +54,8 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
         const pid_t ended = waitpid(pid, &status, WNOHANG);
         if (ended == pid || (ended < 0 && errno != EINTR))
             break;
-        const bool cancelled = options.cancel && options.cancel->load();
+        const bool cancelled = (options.cancel && options.cancel->load()) ||
+                               (options.whileRunning && !options.whileRunning(pid));
         if (cancelled || std::chrono::steady_clock::now() >= deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);

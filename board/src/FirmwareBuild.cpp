@@ -61,7 +61,7 @@ BuildResult buildFirmware(const FirmwareProgram& program, const Toolchain& tools
     try {
         result.verification =
             verifyFirmware(*tools.s51, folder.path() + "/" + ImageName, *result.image, program,
-                           PlayerSettings::fromHeader(header->text), settings.cancel);
+                           PlayerSettings::fromHeader(header->text), settings.cancel, settings.progress);
     } catch (const std::runtime_error& error) {
         result.failure = failure(BuildFailure::Kind::SimulationFailed, error.what());
     }

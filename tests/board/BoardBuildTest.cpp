@@ -167,9 +167,8 @@ TEST(BoardBuild, WaitsOutRestsBeforeAndBetweenTunes) {
 }
 
 // A beeper behind an inverting transistor rests low. With either tone timer the pin goes low as the
-// program starts and holds low whenever nothing sounds: every stretch it holds still for longer than
-// the lowest note's half period is low, before the first note, in each note's silence with the rests
-// after it, between the tunes and after the last. The notes are proven as on any board.
+// program starts and holds low whenever nothing sounds: before the first note, in each note's silence
+// with the rests after it, between the tunes and after the last. The notes are proven as on any board.
 TEST(BoardBuild, ABeeperRestingLowHoldsLowWheneverNothingSounds) {
     const BoardCatalog catalog = installedCatalog();
     BoardSettings restingLow;
@@ -179,9 +178,6 @@ TEST(BoardBuild, ABeeperRestingLowHoldsLowWheneverNothingSounds) {
     const std::vector<ProgramTune> tunes = {tuneOf("first.txt", " 1_, r_, 5_,", 0, 2, 600),
                                             tuneOf("second.txt", " r__, .1__,", 0, 2, 600)};
     const std::vector<WrittenNote> written = {{60, 1.0}, {67, 0.5}, {72, 0.25}};
-    const double longestHalfPeriod = 1 / (2 * equalTempered(60));
-    const double shortestSilence = 0.25 * 0.1 / 8; // of the sixteenth
-    ASSERT_LT(longestHalfPeriod, shortestSilence);
     for (const char* id : {"89c52-12m-p15", "89c51-12m-p15"}) {
         SCOPED_TRACE(id);
         const Board board = std::get<Board>(catalog.resolve(*catalog.preset(id), restingLow));
@@ -196,24 +192,13 @@ TEST(BoardBuild, ABeeperRestingLowHoldsLowWheneverNothingSounds) {
                               {written.begin(), written.begin() + 2}, 600);
         EXPECT_NEAR(proof.notes[2].frequencyHz, equalTempered(72), equalTempered(72) * 0.005);
 
-        const PinTrace& pin = proof.pin;
-        ASSERT_GE(pin.edges.size(), 2u);
-        EXPECT_TRUE(pin.initialLevel) << "every port pin is high after a reset";
-        EXPECT_FALSE(pin.edges[0].level);
-        EXPECT_LT(pin.edges[0].seconds, 20e-6) << "the pin went low that late after the reset";
-        EXPECT_EQ(pin.edges[1].seconds, proof.notes.front().begin) << "the pin moved before the first note";
-        // From the first note on, the stretches the pin holds still for longer than any half period of
-        // the tunes, with the level it holds: one after each note, the last until the end.
-        std::vector<std::pair<double, bool>> stillStretches;
-        for (std::size_t i = 1; i < pin.edges.size(); ++i) {
-            const double until = i + 1 < pin.edges.size() ? pin.edges[i + 1].seconds : pin.endSeconds;
-            if (until - pin.edges[i].seconds > longestHalfPeriod * 1.2)
-                stillStretches.emplace_back(pin.edges[i].seconds, pin.edges[i].level);
-        }
-        ASSERT_EQ(stillStretches.size(), written.size());
-        for (const auto& [from, level] : stillStretches)
-            EXPECT_FALSE(level) << "the pin rests high from " << from << " s";
-        EXPECT_FALSE(pin.edges.back().level) << "the pin is left high";
+        // From the reset to the first note the pin only settles low; from there on the proof holds it
+        // at rest through every silence, between the tunes and after the last.
+        const PinTrace& start = proof.start;
+        EXPECT_TRUE(start.initialLevel) << "every port pin is high after a reset";
+        ASSERT_EQ(start.edges.size(), 1u) << "the pin moved before the first note";
+        EXPECT_FALSE(start.edges[0].level);
+        EXPECT_LT(start.edges[0].seconds, 20e-6) << "the pin went low that late after the reset";
     }
 }
 
