@@ -13,6 +13,7 @@
 #include "kelvane/board/FirmwareBuild.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -110,7 +111,24 @@ bool keepSources(const std::string& folder, const std::vector<board::SourceFile>
 
 int statusOf(board::BuildFailure::Kind kind) {
     using Kind = board::BuildFailure::Kind;
-    return kind == Kind::DoesNotFit ? ExitNoImage : ExitMisuse;
+    return kind == Kind::DoesNotFit || kind == Kind::ProofTooLong ? ExitNoImage : ExitMisuse;
+}
+
+// The proof's progress on the terminal, one line rewritten in place; nothing when standard error is not
+// a terminal, where the lines would only pile up.
+board::ProofProgress terminalProgress() {
+    if (!isatty(STDERR_FILENO))
+        return {};
+    return [](std::size_t followed, std::size_t all) {
+        std::fprintf(stderr, "\r%s: proving in the simulator: %zu of %zu notes", Program, followed, all);
+        std::fflush(stderr);
+    };
+}
+
+// Takes the progress line away before anything else is said.
+void endProgress(const board::ProofProgress& progress) {
+    if (progress)
+        std::fprintf(stderr, "\r\033[K");
 }
 
 std::string percentOf(int part, int whole) { return std::to_string(100 * part / whole) + "%"; }
@@ -188,8 +206,10 @@ int run(int argc, char** argv) {
 
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
-    const board::BuildResult built =
-        board::buildFirmware(program, board::Toolchain::find(), {dataFolder, options.verify, &interrupted});
+    const board::ProofProgress progress = options.verify ? terminalProgress() : board::ProofProgress{};
+    const board::BuildResult built = board::buildFirmware(
+        program, board::Toolchain::find(), {dataFolder, options.verify, &interrupted, progress});
+    endProgress(progress);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     if (interrupted) {

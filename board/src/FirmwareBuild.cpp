@@ -3,6 +3,7 @@
 #include "kelvane/board/TemporaryFolder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace kelvane::board {
@@ -58,10 +59,18 @@ BuildResult buildFirmware(const FirmwareProgram& program, const Toolchain& tools
         return result;
     }
     const auto header = std::ranges::find(files, std::string("Tonbrek.h"), &SourceFile::name);
+    const PlayerSettings player = PlayerSettings::fromHeader(header->text);
+    if (const double seconds = musicSeconds(program, player); seconds > Verification::MaxMusicSeconds) {
+        result.failure = failure(BuildFailure::Kind::ProofTooLong,
+                                 "the tunes play for " + std::to_string(std::lround(seconds / 60)) +
+                                     " minutes; the proof follows at most " +
+                                     std::to_string(std::lround(Verification::MaxMusicSeconds / 60)) +
+                                     " minutes of music");
+        return result;
+    }
     try {
-        result.verification =
-            verifyFirmware(*tools.s51, folder.path() + "/" + ImageName, *result.image, program,
-                           PlayerSettings::fromHeader(header->text), settings.cancel, settings.progress);
+        result.verification = verifyFirmware(*tools.s51, folder.path() + "/" + ImageName, *result.image,
+                                             program, player, settings.cancel, settings.progress);
     } catch (const std::runtime_error& error) {
         result.failure = failure(BuildFailure::Kind::SimulationFailed, error.what());
     }

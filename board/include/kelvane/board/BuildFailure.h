@@ -13,6 +13,7 @@ struct BuildFailure {
         CompileFailed,    // SDCC refused the program
         DoesNotFit,       // the program needs more flash or RAM than the chip has
         SimulationFailed, // the simulator did not run the program to its end
+        ProofTooLong,     // the tunes play longer than the proof follows
         Cancelled,
     };
 
