@@ -29,7 +29,9 @@ std::optional<int> mapAddress(const std::string& map, const std::string& functio
     return std::stoi(match[1], nullptr, 16);
 }
 
-BuildFailure compileFailed(const std::string& why) { return {BuildFailure::Kind::CompileFailed, why}; }
+BuildFailure compileFailed(const std::string& why, BuildFailure::Cause cause, std::string subject = {}) {
+    return {BuildFailure::Kind::CompileFailed, why, cause, std::move(subject)};
+}
 
 } // namespace
 
@@ -42,11 +44,16 @@ std::variant<FirmwareImage, BuildFailure> compileFirmware(const std::string& sdc
                                   {folder.path(), CompileLimit, cancel});
     switch (run.end) {
     case ChildRun::End::NotStarted:
-        return compileFailed("SDCC could not be started");
+        return compileFailed("SDCC could not be started", BuildFailure::Cause::CompilerNotStarted);
     case ChildRun::End::Cancelled:
         return BuildFailure{BuildFailure::Kind::Cancelled, "cancelled"};
-    case ChildRun::End::TimedOut:
-        return compileFailed("SDCC took longer than " + std::to_string(CompileLimit.count() / 1000) + " s");
+    case ChildRun::End::TimedOut: {
+        BuildFailure failure =
+            compileFailed("SDCC took longer than " + std::to_string(CompileLimit.count() / 1000) + " s",
+                          BuildFailure::Cause::CompilerTimedOut);
+        failure.number = CompileLimit.count() / 1000;
+        return failure;
+    }
     case ChildRun::End::Signalled:
     case ChildRun::End::Exited:
         break;
@@ -56,21 +63,32 @@ std::variant<FirmwareImage, BuildFailure> compileFirmware(const std::string& sdc
             if (run.output.find(shortage) != std::string::npos)
                 return BuildFailure{BuildFailure::Kind::DoesNotFit,
                                     "the variables do not fit the " + std::to_string(board.ramBytes) +
-                                        " bytes of internal RAM; SDCC says:\n" + run.output};
-        return compileFailed("SDCC failed:\n" + run.output);
+                                        " bytes of internal RAM; SDCC says:\n" + run.output,
+                                    BuildFailure::Cause::RamShortage,
+                                    {},
+                                    0,
+                                    board.ramBytes,
+                                    0,
+                                    run.output};
+        BuildFailure failure =
+            compileFailed("SDCC failed:\n" + run.output, BuildFailure::Cause::CompilerRefused);
+        failure.toolOutput = run.output;
+        return failure;
     }
 
     const std::string base = folder.path() + "/main";
     auto hex = HexImage::parse(readText(base + ".ihx"));
     if (const std::string* problem = std::get_if<std::string>(&hex))
-        return compileFailed("SDCC's image cannot be read: " + *problem);
+        return compileFailed("SDCC's image cannot be read: " + *problem, BuildFailure::Cause::CompilerOutput,
+                             "main.ihx");
     FirmwareImage image{std::move(std::get<HexImage>(hex))};
 
     std::smatch match;
     const std::string memory = readText(base + ".mem");
     if (!std::regex_search(memory, match,
                            std::regex(R"(Stack starts at: 0x([0-9A-Fa-f]+) .* with (\d+) bytes)")))
-        return compileFailed("SDCC's memory report shows no stack");
+        return compileFailed("SDCC's memory report shows no stack", BuildFailure::Cause::CompilerOutput,
+                             "main.mem");
     image.ramBytes = std::stoi(match[1], nullptr, 16);
     image.stackBytes = std::stoi(match[2]);
 
@@ -79,7 +97,8 @@ std::variant<FirmwareImage, BuildFailure> compileFirmware(const std::string& sdc
     const std::optional<int> tunesEnd = mapAddress(map, FirmwareProgram::TunesEnd);
     if (!roundStart || !tunesEnd)
         return compileFailed(std::string("SDCC's map has no ") + FirmwareProgram::RoundStart + " or " +
-                             FirmwareProgram::TunesEnd);
+                                 FirmwareProgram::TunesEnd,
+                             BuildFailure::Cause::CompilerOutput, "main.map");
     image.roundStart = *roundStart;
     image.tunesEnd = *tunesEnd;
     return image;

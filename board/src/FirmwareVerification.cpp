@@ -49,18 +49,28 @@ std::vector<NamedCall> callsOf(const FirmwareProgram& program) {
     return calls;
 }
 
-std::string simulatorFailure(SimulatorRun::End end, const SimulatorSetup& setup) {
+// Throws what kept the simulator from the end of the tunes.
+void throwIfCutShort(SimulatorRun::End end, const SimulatorSetup& setup) {
+    using Cause = SimulationError::Cause;
     switch (end) {
-    case SimulatorRun::End::TimedOut:
-        return "the simulator did not finish within " + std::to_string(setup.timeLimit.count() / 1000) + " s";
-    case SimulatorRun::End::Hung:
-        return "the simulator hung: it did no work for " + std::to_string(SimulatorRun::HungAfter.count()) +
-               " s";
-    case SimulatorRun::End::RecordingTooLong:
-        return "the simulator's recording of the pin outgrew " + std::to_string(setup.recordingLimit >> 20) +
-               " MiB, far more than the tunes ask";
+    case SimulatorRun::End::TimedOut: {
+        const long long seconds = setup.timeLimit.count() / 1000;
+        throw SimulationError("the simulator did not finish within " + std::to_string(seconds) + " s",
+                              Cause::TimedOut, 0, seconds);
+    }
+    case SimulatorRun::End::Hung: {
+        const long long seconds = SimulatorRun::HungAfter.count();
+        throw SimulationError("the simulator hung: it did no work for " + std::to_string(seconds) + " s",
+                              Cause::Hung, 0, seconds);
+    }
+    case SimulatorRun::End::RecordingTooLong: {
+        const auto mebibytes = static_cast<long long>(setup.recordingLimit >> 20);
+        throw SimulationError("the simulator's recording of the pin outgrew " + std::to_string(mebibytes) +
+                                  " MiB, far more than the tunes ask",
+                              Cause::RecordingTooLong, 0, mebibytes);
+    }
     default:
-        return {};
+        return;
     }
 }
 
@@ -148,8 +158,7 @@ Verification verifyFirmware(const std::string& s51, const std::string& imagePath
             RecordingBytesPerEdge * (2 * spareSeconds * board.crystalHz / CyclesPerMachineCycle / 100 + 1e5)),
     };
     const SimulatorRun run = simulate(setup);
-    if (const std::string failure = simulatorFailure(run.end, setup); !failure.empty())
-        throw std::runtime_error(failure);
+    throwIfCutShort(run.end, setup);
 
     const PinTrace& pin = run.pins[0];
     follower.finish(pin.endSeconds, run.stoppedItself);

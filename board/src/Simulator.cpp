@@ -52,6 +52,12 @@ std::string script(const SimulatorSetup& setup) {
     return script + "quit\n";
 }
 
+// A step of the set-up failed, for the reason errno gives.
+SimulationError notRun(const std::string& what) {
+    const int error = errno ? errno : EIO;
+    return {what + ": " + std::strerror(error), SimulationError::Cause::NotRun, error};
+}
+
 // The processor time a process has used so far, in clock ticks; nothing where /proc does not tell.
 std::optional<unsigned long long> processorTicks(int processId) {
     std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
@@ -79,13 +85,11 @@ class RecordingPipe {
 public:
     explicit RecordingPipe(const std::string& path) {
         if (mkfifo(path.c_str(), 0600) != 0)
-            throw std::runtime_error("cannot make the simulator's pipe: " +
-                                     std::string(std::strerror(errno)));
+            throw notRun("cannot make the simulator's pipe");
         reader_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         keeper_ = reader_ < 0 ? -1 : open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (reader_ < 0 || keeper_ < 0)
-            throw std::runtime_error("cannot open the simulator's pipe: " +
-                                     std::string(std::strerror(errno)));
+            throw notRun("cannot open the simulator's pipe");
         fcntl(reader_, F_SETPIPE_SZ, PipeBytes); // a smaller pipe only slows the simulator down
     }
     ~RecordingPipe() {
@@ -150,16 +154,16 @@ SimulatorRun simulate(const SimulatorSetup& setup) {
     // A folder of its own: several simulations may run at once.
     const TemporaryFolder folder;
     if (folder.path().empty())
-        throw std::runtime_error("cannot make a temporary folder: " + std::string(std::strerror(errno)));
+        throw notRun("cannot make a temporary folder");
     std::ifstream image(setup.firmware, std::ios::binary);
     std::ostringstream imageText;
     imageText << image.rdbuf();
     if (!image)
-        throw std::runtime_error("cannot read " + setup.firmware);
+        throw notRun("cannot read " + setup.firmware);
     for (const auto& [name, content] :
          {std::pair{ImageName, imageText.str()}, std::pair{CommandsName, script(setup)}})
         if (const auto failure = folder.write(name, content))
-            throw std::runtime_error("cannot write the simulator's " + std::string(name) + ": " + *failure);
+            throw notRun("cannot write the simulator's " + std::string(name));
 
     SimulatorRun run;
     std::vector<std::string> signals;
@@ -192,7 +196,8 @@ SimulatorRun simulate(const SimulatorSetup& setup) {
         {"-t", setup.cpu, "-X", std::to_string(static_cast<long>(setup.crystalHz)), "-C", CommandsName},
         {folder.path(), setup.timeLimit, setup.cancel, follow});
     if (simulator.end == ChildRun::End::NotStarted)
-        throw std::runtime_error("the simulator " + setup.simulator + " could not be started");
+        throw SimulationError("the simulator " + setup.simulator + " could not be started",
+                              SimulationError::Cause::NotRun);
     pipe.writerDone();
     if (run.end == SimulatorRun::End::Finished && !pipe.drain(stream, setup.recordingLimit))
         run.end = SimulatorRun::End::RecordingTooLong;
@@ -212,7 +217,8 @@ SimulatorRun simulate(const SimulatorSetup& setup) {
         try {
             stream.finish();
         } catch (const std::runtime_error&) {
-            throw std::runtime_error("the simulator left no recording of the pins:\n" + run.output);
+            throw SimulationError("the simulator left no recording of the pins:\n" + run.output,
+                                  SimulationError::Cause::NotRun);
         }
     }
     for (std::size_t pin = 0; pin < run.pins.size(); ++pin) {

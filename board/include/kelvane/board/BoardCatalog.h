@@ -12,8 +12,8 @@
 //   simulator = C52                    tone-timer = 2
 //
 // A chip needs pins, timer2 and simulator; flash and ram left out are given on the command line,
-// xram left out is 0. A board needs description and chip, and may add description-zh for the window; crystal, beeper and tone-timer left out are
-// given on the command line, beeper-idle left out is 1.
+// xram left out is 0. A board needs description and chip, and may add description-zh for the window; crystal,
+// beeper and tone-timer left out are given on the command line, beeper-idle left out is 1.
 #pragma once
 
 #include "kelvane/board/Board.h"

@@ -17,8 +17,32 @@ struct BuildFailure {
         Cancelled,
     };
 
+    // The values the message is made of, for a window that words it in a language of its own.
+    enum class Cause {
+        Stated,             // the kind says it all
+        DataUnreadable,     // subject: the data folder whose files cannot be read
+        NoTemporaryFolder,  // systemError
+        TemporaryFile,      // subject: the file's name; systemError
+        CompilerNotStarted, // systemError
+        CompilerTimedOut,   // number: seconds
+        CompilerRefused,    // toolOutput: SDCC's own words
+        RamShortage,        // number: bytes of internal RAM; toolOutput
+        CompilerOutput,     // subject: the file of SDCC's that cannot be read
+        MusicTooLong,       // number: minutes the tunes play; limit: minutes the proof follows
+        SimulatorNotRun,    // systemError when the system said why
+        SimulatorTimedOut,  // number: seconds
+        SimulatorHung,      // number: seconds
+        RecordingTooLong,   // number: MiB
+    };
+
     Kind kind = Kind::CompileFailed;
-    std::string message; // one or more lines, without the program's name
+    std::string message; // one or more lines, without the program's name, in English
+    Cause cause = Cause::Stated;
+    std::string subject{};
+    int systemError = 0; // errno
+    long long number = 0;
+    long long limit = 0;
+    std::string toolOutput{};
 };
 
 } // namespace kelvane::board

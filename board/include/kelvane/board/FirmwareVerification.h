@@ -49,7 +49,7 @@ double musicSeconds(const FirmwareProgram& program, const PlayerSettings& player
 using ProofProgress = std::function<void(std::size_t followed, std::size_t all)>;
 
 // Runs the image (an Intel HEX file) of the program in s51 until its tunes have played once, and
-// follows the beeper pin. The player's settings come from its header. Throws std::runtime_error when
+// follows the beeper pin. The player's settings come from its header. Throws SimulationError when
 // the simulator cannot run it to the end: it cannot be started, hangs, takes too long or records far
 // more than the tunes ask.
 Verification verifyFirmware(const std::string& s51, const std::string& imagePath, const FirmwareImage& image,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,18 @@ struct SimulatorRun {
     int xramByte = -1;          // the byte asked for, -1 when it could not be read
 };
 
-// Throws std::runtime_error when the simulation cannot be set up or the simulator cannot be started.
+// Why a simulation could not be run, or not followed to its end.
+struct SimulationError : std::runtime_error {
+    enum class Cause { NotRun, TimedOut, Hung, RecordingTooLong };
+    SimulationError(const std::string& what, Cause cause, int systemError = 0, long long number = 0)
+        : std::runtime_error(what), cause(cause), systemError(systemError), number(number) {}
+
+    Cause cause;
+    int systemError;  // errno, when the system said why
+    long long number; // seconds, or MiB of recording
+};
+
+// Throws SimulationError when the simulation cannot be set up or the simulator cannot be started.
 SimulatorRun simulate(const SimulatorSetup& setup);
 
 } // namespace kelvane::board
