@@ -202,7 +202,8 @@ private slots:
                                    "Debian",
                                    "sdcc-ucsim",
                                    "sdcc",
-                                   "MiB"};
+                                   "MiB",
+                                   "RAM"};
         QStringList told;
         for (const auto& f : failures) {
             BuildFailure failure{f.kind,
