@@ -334,7 +334,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::FirmwareActionTriggered() {
     if (const std::optional<kelvane::NoteCodeBuffer> tune = encodeEditorText())
-        Firmware->ShowModal(*tune, PreviewSettings->options(), Files->document()->offeredPath());
+        Firmware->ShowFor(*tune, PreviewSettings->options(), Files->document()->offeredPath());
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

@@ -15,6 +15,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -154,7 +155,24 @@ std::optional<int> writeImageAndReport(const std::string& path, const std::strin
 
 int statusOf(board::BuildFailure::Kind kind) {
     using Kind = board::BuildFailure::Kind;
-    return kind == Kind::DoesNotFit ? ExitNoImage : ExitMisuse;
+    return kind == Kind::DoesNotFit || kind == Kind::ProofTooLong ? ExitNoImage : ExitMisuse;
+}
+
+// The proof's progress on the terminal, one line rewritten in place; nothing when standard error is not
+// a terminal, where the lines would only pile up.
+board::ProofProgress terminalProgress() {
+    if (!isatty(STDERR_FILENO))
+        return {};
+    return [](std::size_t followed, std::size_t all) {
+        std::fprintf(stderr, "\r%s: proving in the simulator: %zu of %zu notes", Program, followed, all);
+        std::fflush(stderr);
+    };
+}
+
+// Takes the progress line away before anything else is said.
+void endProgress(const board::ProofProgress& progress) {
+    if (progress)
+        std::fprintf(stderr, "\r\033[K");
 }
 
 std::string percentOf(int part, int whole) { return std::to_string(100 * part / whole) + "%"; }
@@ -244,8 +262,10 @@ int run(int argc, char** argv) {
     if (interrupted)
         endAsInterrupted();
 
-    const board::BuildResult built =
-        board::buildFirmware(program, board::Toolchain::find(), {dataFolder, options.verify, &interrupted});
+    const board::ProofProgress progress = options.verify ? terminalProgress() : board::ProofProgress{};
+    const board::BuildResult built = board::buildFirmware(
+        program, board::Toolchain::find(), {dataFolder, options.verify, &interrupted, progress});
+    endProgress(progress);
     if (interrupted)
         endAsInterrupted();
     const std::string shown = terminalQuotedIfNeeded(output);

@@ -27,6 +27,8 @@ public:
 
 signals:
     void finished();
+    // The proof has followed so many of all the notes and rests.
+    void progressed(int followed, int all);
 
 private:
     std::thread thread_;

@@ -1,6 +1,7 @@
 #include "FirmwareDialog.h"
 
 #include "Desktop.h"
+#include "FirmwareMessages.h"
 #include "kelvane/board/DataFolder.h"
 
 #include <QBoxLayout>
@@ -18,34 +19,6 @@ const QString ImageFilter = QStringLiteral("Intel HEX 固件 (*.hex);;所有文�
 const QString DefaultImageName = QStringLiteral("乐谱.hex");
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-QString proofFigures(const Verification& proof) {
-    return QStringLiteral("音高误差不超过 %1，时值误差不超过 %2")
-        .arg(text(percentBound(proof.worst.pitch)), text(percentBound(proof.worst.timing)));
-}
-
-// What the simulator found wrong, a line each, from the proof's values; the notes' own English
-// descriptions stay with the command line.
-QString proofProblems(const Verification& proof) {
-    QStringList lines;
-    if (!proof.finished)
-        lines << QStringLiteral("程序没有在乐曲应有的时间内奏完。");
-    else if (proof.notes.empty() && proof.faults.empty())
-        lines << QStringLiteral("没有奏出任何音符。");
-    if (proof.worst.pitch > Verification::PitchLimit)
-        lines << QStringLiteral("有音符的音高误差达 %1，超过了 %2。")
-                     .arg(text(percentBound(proof.worst.pitch)),
-                          text(percentBound(Verification::PitchLimit)));
-    if (proof.worst.timing > Verification::LengthLimit)
-        lines << QStringLiteral("有音符的时值误差达 %1，超过了 %2。")
-                     .arg(text(percentBound(proof.worst.timing)),
-                          text(percentBound(Verification::LengthLimit)));
-    if (proof.finished && !proof.faults.empty())
-        lines << QStringLiteral(
-                     "有 %1 处演奏与乐谱不符：音符缺失或多出，或蜂鸣器引脚在休止和曲终时没有静止。")
-                     .arg(proof.faults.size());
-    return lines.join(u'\n');
-}
 
 QString sizeText(const ChipFit& fit, const Board& board) {
     return QStringLiteral("代码 %1 / %2 字节（%3%），内部 RAM %4 / %5 字节；%6 芯片，开发板 %7")
@@ -96,21 +69,6 @@ QString pinNote(const Board& board) {
     return {};
 }
 
-QString failureText(const BuildFailure& failure) {
-    switch (failure.kind) {
-    case BuildFailure::Kind::CompilerMissing:
-        return QStringLiteral("未找到 8051 编译器 SDCC：请安装 Debian 软件包 %1。")
-            .arg(Toolchain::CompilerPackage);
-    case BuildFailure::Kind::SimulatorMissing:
-        return QStringLiteral("未找到 8051 模拟器 s51：请安装 Debian 软件包 %1，或不勾选“在模拟器中验证”。")
-            .arg(Toolchain::SimulatorPackage);
-    case BuildFailure::Kind::Cancelled:
-        return QStringLiteral("已取消，未写入固件。");
-    default:
-        return QStringLiteral("生成失败，未写入固件：\n") + text(failure.message);
-    }
-}
-
 } // namespace
 
 FirmwareDialog::FirmwareDialog(QWidget* owner, const QString& dataFolder)
@@ -124,6 +82,7 @@ FirmwareDialog::FirmwareDialog(QWidget* owner, const QString& dataFolder)
     loadBoards();
     showBusy(false);
     connect(runner_, &FirmwareBuildRunner::finished, this, &FirmwareDialog::buildFinished);
+    connect(runner_, &FirmwareBuildRunner::progressed, this, &FirmwareDialog::showProgress);
 }
 
 void FirmwareDialog::createControls() {
@@ -143,6 +102,10 @@ void FirmwareDialog::createControls() {
     Result->setObjectName("Result");
     Result->setReadOnly(true);
     Result->setMaximumHeight(110);
+    Progress = new QProgressBar(this);
+    Progress->setObjectName("Progress");
+    Progress->setFormat(QStringLiteral("已验证 %v / %m 个音符"));
+    Progress->setVisible(false);
 
     BuildButton = new QPushButton(QStringLiteral("生成…"), this);
     BuildButton->setObjectName("BuildButton");
@@ -167,6 +130,7 @@ void FirmwareDialog::createControls() {
     layout->addWidget(PlayLabel);
     layout->addWidget(VerifyBox);
     layout->addWidget(Result);
+    layout->addWidget(Progress);
     layout->addLayout(buttons);
     resize(560, 400);
 }
@@ -194,8 +158,13 @@ void FirmwareDialog::loadBoards() {
     BoardList->setCurrentRow(0);
 }
 
-void FirmwareDialog::ShowModal(const kelvane::NoteCodeBuffer& tune, const kelvane::preview::PlayOptions& play,
-                               const QString& tuneFile) {
+void FirmwareDialog::ShowFor(const kelvane::NoteCodeBuffer& tune, const kelvane::preview::PlayOptions& play,
+                             const QString& tuneFile) {
+    if (runner_->isRunning()) {
+        raise();
+        activateWindow();
+        return;
+    }
     tune_ = tune;
     play_ = play;
     tuneFile_ = tuneFile;
@@ -208,12 +177,27 @@ void FirmwareDialog::ShowModal(const kelvane::NoteCodeBuffer& tune, const kelvan
         BoardList->setCurrentItem(last.first());
     if (catalog_)
         Result->clear();
-    exec();
+    Progress->setVisible(false);
+    show();
+    raise();
+    activateWindow();
+}
+
+// SDCC, and s51 for a proof, before the user is asked for a file name.
+bool FirmwareDialog::toolsReady(bool verify) {
+    const Toolchain tools = Toolchain::find();
+    if (!tools.sdcc)
+        Result->setPlainText(FirmwareMessages::failure(Toolchain::compilerMissing()));
+    else if (verify && !tools.s51)
+        Result->setPlainText(FirmwareMessages::failure(Toolchain::simulatorMissing()));
+    return tools.sdcc && (!verify || tools.s51);
 }
 
 void FirmwareDialog::BuildButtonClick() {
     const QListWidgetItem* item = BoardList->currentItem();
     if (!catalog_ || !item)
+        return;
+    if (!toolsReady(VerifyBox->isChecked()))
         return;
     const std::string id = item->data(Qt::UserRole).toString().toStdString();
     const Board board = std::get<Board>(catalog_->resolve(*catalog_->preset(id), {}));
@@ -239,6 +223,8 @@ void FirmwareDialog::BuildButtonClick() {
     Result->setPlainText(VerifyBox->isChecked() ? QStringLiteral("正在编译，并在模拟器中演奏验证……")
                                                 : QStringLiteral("正在编译……"));
     showBusy(true);
+    Progress->setVisible(VerifyBox->isChecked());
+    Progress->setRange(0, 0); // busy until the proof has counted the notes
     runner_->start(std::move(program), {dataFolder_.toStdString(), VerifyBox->isChecked(), nullptr});
 }
 
@@ -272,6 +258,11 @@ void FirmwareDialog::reject() {
     QDialog::reject();
 }
 
+void FirmwareDialog::showProgress(int followed, int all) {
+    Progress->setRange(0, all);
+    Progress->setValue(followed);
+}
+
 void FirmwareDialog::showBusy(bool busy) {
     for (QWidget* idle : std::initializer_list<QWidget*>{BuildButton, BoardList, VerifyBox})
         idle->setEnabled(!busy && catalog_);
@@ -286,10 +277,10 @@ void FirmwareDialog::buildFinished() {
     if (built.failure && built.failure->kind == BuildFailure::Kind::DoesNotFit && built.fit)
         shown = tooLargeText(*built.fit, board);
     else if (built.failure)
-        shown = failureText(*built.failure);
+        shown = FirmwareMessages::failure(*built.failure);
     else if (built.verification && !built.verification->proven()) {
         shown = QStringLiteral("未写入：模拟器验证未通过。\n%1\n%2")
-                    .arg(proofProblems(*built.verification), sizeText(*built.fit, board));
+                    .arg(FirmwareMessages::proofProblems(*built.verification), sizeText(*built.fit, board));
     } else {
         shown = writeImage(built);
     }
@@ -308,6 +299,7 @@ QString FirmwareDialog::writeImage(const BuildResult& built) {
     QString shown = QStringLiteral("已写入“%1”。\n%2")
                         .arg(QDir::toNativeSeparators(imagePath_), sizeText(*built.fit, *building_));
     if (built.verification)
-        shown += QStringLiteral("\n模拟器验证通过：%1").arg(proofFigures(*built.verification));
+        shown +=
+            QStringLiteral("\n模拟器验证通过：%1").arg(FirmwareMessages::proofFigures(*built.verification));
     return shown;
 }

@@ -1,4 +1,5 @@
-// "生成固件": the editor's tune as a flashable image for a board. The user picks a board from the
+// "生成固件": the editor's tune as a flashable image for a board. The dialog stays beside the main
+// window, which the user goes on working in while it builds. The user picks a board from the
 // installed presets (the last one picked is offered again), the tune plays with the 试听 settings, and
 // the image is built with SDCC, proven in the simulator when asked, and written; the size against the
 // chip's flash and the proof's figures are shown.
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <optional>
@@ -28,10 +30,11 @@ public:
     // The boards come from the data folder's boards file (the installed one by default).
     explicit FirmwareDialog(QWidget* owner = nullptr, const QString& dataFolder = {});
 
-    // Shows the dialog for the tune, played with the settings, until the user closes it. tuneFile is
-    // the file the tune came from (empty for none); the image is offered under its name.
-    void ShowModal(const kelvane::NoteCodeBuffer& tune, const kelvane::preview::PlayOptions& play,
-                   const QString& tuneFile);
+    // Shows the dialog for the tune, played with the settings, and returns. tuneFile is the file the
+    // tune came from (empty for none); the image is offered under its name. While a build runs the
+    // dialog keeps the tune it builds and is only raised.
+    void ShowFor(const kelvane::NoteCodeBuffer& tune, const kelvane::preview::PlayOptions& play,
+                 const QString& tuneFile);
 
     QListWidget* BoardList;
     QLabel* PinNote; // shown when the board's beeper pin cannot drive it or belongs to the serial port
@@ -41,6 +44,7 @@ public:
     QPushButton* CancelButton;
     QPushButton* CloseButton;
     QPlainTextEdit* Result;
+    QProgressBar* Progress; // the notes proven so far
 
     void BuildButtonClick();
     void CancelButtonClick();
@@ -63,6 +67,8 @@ private:
     void showPinNote();
     void showBusy(bool busy);
     void buildFinished();
+    void showProgress(int followed, int all);
+    bool toolsReady(bool verify);
     QString writeImage(const kelvane::board::BuildResult& built);
 
     QString dataFolder_;

@@ -82,7 +82,8 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
             run.signal = ended.si_status;
             break;
         }
-        const bool cancelled = options.cancel && options.cancel->load();
+        const bool cancelled = (options.cancel && options.cancel->load()) ||
+                               (options.whileRunning && !options.whileRunning(pid));
         if (cancelled || std::chrono::steady_clock::now() >= deadline) {
             run.end = cancelled ? ChildRun::End::Cancelled : ChildRun::End::TimedOut;
             break;

@@ -30,22 +30,35 @@ std::optional<int> mapAddress(const std::string& map, const std::string& functio
     return std::stoi(match[1], nullptr, 16);
 }
 
-BuildFailure compileFailed(const std::string& why) { return {BuildFailure::Kind::CompileFailed, why}; }
+BuildFailure compileFailed(const std::string& why, BuildFailure::Cause cause, std::string subject = {}) {
+    return {BuildFailure::Kind::CompileFailed, why, cause, std::move(subject)};
+}
 
 // SDCC's failure, led by what in its folder explains it, if anything does: SDCC says nothing of a write
 // that fails, and may even end as if all were well.
-BuildFailure compileFailed(const TemporaryFolder& folder, const std::string& why) {
-    const std::optional<std::string> room = folder.roomProblem();
-    return compileFailed(room ? *room + "\n" + why : why);
+BuildFailure compileFailed(const TemporaryFolder& folder, BuildFailure failure) {
+    if (const std::optional<RoomProblem> room = folder.roomProblem()) {
+        failure.message = room->message + "\n" + failure.message;
+        failure.cause = room->kind == RoomProblem::Kind::FileSizeLimit
+                            ? BuildFailure::Cause::FileSizeLimit
+                            : BuildFailure::Cause::TemporaryFolderFull;
+        failure.number = static_cast<long long>(room->bytes);
+    }
+    return failure;
 }
 
 // How SDCC ended, and what it said.
-std::string sdccFailure(const ChildRun& run) {
-    const std::string ended =
-        run.end == ChildRun::End::Signalled
-            ? "SDCC was ended by signal " + std::to_string(run.signal) + " (" + strsignal(run.signal) + ")"
-            : "SDCC failed with exit status " + std::to_string(run.exitCode);
-    return run.output.empty() ? ended + " and said nothing" : ended + ":\n" + run.output;
+BuildFailure sdccFailure(const ChildRun& run) {
+    const bool signalled = run.end == ChildRun::End::Signalled;
+    const std::string ended = signalled ? "SDCC was ended by signal " + std::to_string(run.signal) + " (" +
+                                              strsignal(run.signal) + ")"
+                                        : "SDCC failed with exit status " + std::to_string(run.exitCode);
+    BuildFailure failure = compileFailed(
+        run.output.empty() ? ended + " and said nothing" : ended + ":\n" + run.output,
+        signalled ? BuildFailure::Cause::CompilerCrashed : BuildFailure::Cause::CompilerRefused);
+    failure.number = signalled ? run.signal : run.exitCode;
+    failure.toolOutput = run.output;
+    return failure;
 }
 
 } // namespace
@@ -58,12 +71,22 @@ std::variant<FirmwareImage, BuildFailure> compileFirmware(const std::string& sdc
                                    std::to_string(board.xramBytes), FirmwareProgram::MainSource},
                                   {folder.path(), CompileLimit, cancel});
     switch (run.end) {
-    case ChildRun::End::NotStarted:
-        return compileFailed(std::string("SDCC could not be started: ") + std::strerror(run.startError));
+    case ChildRun::End::NotStarted: {
+        BuildFailure failure =
+            compileFailed(std::string("SDCC could not be started: ") + std::strerror(run.startError),
+                          BuildFailure::Cause::CompilerNotStarted);
+        failure.systemError = run.startError;
+        return failure;
+    }
     case ChildRun::End::Cancelled:
         return BuildFailure{BuildFailure::Kind::Cancelled, "cancelled"};
-    case ChildRun::End::TimedOut:
-        return compileFailed("SDCC took longer than " + std::to_string(CompileLimit.count() / 1000) + " s");
+    case ChildRun::End::TimedOut: {
+        BuildFailure failure =
+            compileFailed("SDCC took longer than " + std::to_string(CompileLimit.count() / 1000) + " s",
+                          BuildFailure::Cause::CompilerTimedOut);
+        failure.number = CompileLimit.count() / 1000;
+        return failure;
+    }
     case ChildRun::End::Signalled:
     case ChildRun::End::Exited:
         break;
@@ -73,21 +96,29 @@ std::variant<FirmwareImage, BuildFailure> compileFirmware(const std::string& sdc
             if (run.output.find(shortage) != std::string::npos)
                 return BuildFailure{BuildFailure::Kind::DoesNotFit,
                                     "the variables do not fit the " + std::to_string(board.ramBytes) +
-                                        " bytes of internal RAM; SDCC says:\n" + run.output};
+                                        " bytes of internal RAM; SDCC says:\n" + run.output,
+                                    BuildFailure::Cause::RamShortage,
+                                    {},
+                                    0,
+                                    board.ramBytes,
+                                    0,
+                                    run.output};
         return compileFailed(folder, sdccFailure(run));
     }
 
     const std::string base = folder.path() + "/main";
     auto hex = HexImage::parse(readText(base + ".ihx"));
     if (const std::string* problem = std::get_if<std::string>(&hex))
-        return compileFailed(folder, "SDCC's image cannot be read: " + *problem);
+        return compileFailed(folder, compileFailed("SDCC's image cannot be read: " + *problem,
+                                                   BuildFailure::Cause::CompilerOutput, "main.ihx"));
     FirmwareImage image{std::move(std::get<HexImage>(hex))};
 
     std::smatch match;
     const std::string memory = readText(base + ".mem");
     if (!std::regex_search(memory, match,
                            std::regex(R"(Stack starts at: 0x([0-9A-Fa-f]+) .* with (\d+) bytes)")))
-        return compileFailed(folder, "SDCC's memory report shows no stack");
+        return compileFailed(folder, compileFailed("SDCC's memory report shows no stack",
+                                                   BuildFailure::Cause::CompilerOutput, "main.mem"));
     image.ramBytes = std::stoi(match[1], nullptr, 16);
     image.stackBytes = std::stoi(match[2]);
 
@@ -95,8 +126,10 @@ std::variant<FirmwareImage, BuildFailure> compileFirmware(const std::string& sdc
     const std::optional<int> roundStart = mapAddress(map, FirmwareProgram::RoundStart);
     const std::optional<int> tunesEnd = mapAddress(map, FirmwareProgram::TunesEnd);
     if (!roundStart || !tunesEnd)
-        return compileFailed(folder, std::string("SDCC's map has no ") + FirmwareProgram::RoundStart +
-                                         " or " + FirmwareProgram::TunesEnd);
+        return compileFailed(folder,
+                             compileFailed(std::string("SDCC's map has no ") + FirmwareProgram::RoundStart +
+                                               " or " + FirmwareProgram::TunesEnd,
+                                           BuildFailure::Cause::CompilerOutput, "main.map"));
     image.roundStart = *roundStart;
     image.tunesEnd = *tunesEnd;
     return image;

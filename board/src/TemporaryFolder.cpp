@@ -26,8 +26,10 @@ TemporaryFolder::TemporaryFolder() {
     std::string pattern = base_ + "/kelvane-build-XXXXXX";
     if (mkdtemp(pattern.data()))
         path_ = pattern;
-    else
+    else {
+        systemError_ = errno;
         problem_ = "cannot make a temporary folder in " + terminalQuoted(base_) + ": " + std::strerror(errno);
+    }
 }
 
 TemporaryFolder::~TemporaryFolder() {
@@ -46,15 +48,17 @@ std::optional<std::string> TemporaryFolder::write(const std::string& name, const
     return std::nullopt;
 }
 
-std::optional<std::string> TemporaryFolder::roomProblem() const {
+std::optional<RoomProblem> TemporaryFolder::roomProblem() const {
     // A write past the limit stops there: the file is left exactly as large as the limit.
     rlimit limit{};
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(path_, error))
             if (const auto size = entry.file_size(error); !error && size >= limit.rlim_cur)
-                return "files in the temporary folder reached the file size limit (ulimit -f) of " +
-                       std::to_string(limit.rlim_cur) + " bytes";
+                return RoomProblem{
+                    RoomProblem::Kind::FileSizeLimit, limit.rlim_cur,
+                    "files in the temporary folder reached the file size limit (ulimit -f) of " +
+                        std::to_string(limit.rlim_cur) + " bytes"};
     }
     struct statvfs fileSystem {};
     if (statvfs(path_.c_str(), &fileSystem) != 0)
@@ -64,8 +68,9 @@ std::optional<std::string> TemporaryFolder::roomProblem() const {
     const unsigned long long free = blocks * fileSystem.f_frsize;
     if (free >= LittleRoomBytes)
         return std::nullopt;
-    return "the temporary folder " + terminalQuoted(base_) + " is all but full: " + std::to_string(free) +
-           " bytes free (TMPDIR may name a folder with room)";
+    return RoomProblem{RoomProblem::Kind::AllButFull, free,
+                       "the temporary folder " + terminalQuoted(base_) + " is all but full: " +
+                           std::to_string(free) + " bytes free (TMPDIR may name a folder with room)"};
 }
 
 } // namespace kelvane::board

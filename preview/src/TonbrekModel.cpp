@@ -67,23 +67,29 @@ std::pair<Long, Long> phaseCycles(Byte length, Long whole, bool rest) {
 
 double machineCycleSeconds(int crystalHz) { return 12.0 / crystalHz; }
 
-std::vector<ModelNote> modelTune(const NoteCodeBuffer& tune, const PlayOptions& options) {
+std::vector<PlayerNote> playerNotes(const NoteCodeBuffer& tune, const PlayOptions& options) {
     if (const auto error = playOptionsError(options))
         throw std::invalid_argument(*error);
     const auto transpose = static_cast<Byte>(options.key + 12 * (options.octave - 1));
     const auto whole =
         static_cast<Long>(TONBREK_WHOLE_CYCLES(options.crystalHz, static_cast<Long>(options.speed)));
-    const double cycle = machineCycleSeconds(options.crystalHz);
 
-    std::vector<ModelNote> notes;
+    std::vector<PlayerNote> notes;
     for (std::uint32_t i = 0; i + 1 < tune.count && tune.bytes[i] != 0; i += 2) {
         const Long period = periodCycles(tune.bytes[i], transpose, static_cast<Long>(options.crystalHz));
         const auto [sounding, silence] = phaseCycles(tune.bytes[i + 1], whole, period == 0);
-        if (period == 0)
-            notes.push_back({0, 0, sounding * cycle});
-        else
-            notes.push_back({1 / (period * cycle), sounding * cycle, silence * cycle});
+        // A rest is silent for its whole value.
+        notes.push_back(period == 0 ? PlayerNote{0, 0, sounding} : PlayerNote{period, sounding, silence});
     }
+    return notes;
+}
+
+std::vector<ModelNote> modelTune(const NoteCodeBuffer& tune, const PlayOptions& options) {
+    const double cycle = machineCycleSeconds(options.crystalHz);
+    std::vector<ModelNote> notes;
+    for (const PlayerNote& note : playerNotes(tune, options))
+        notes.push_back({note.periodCycles == 0 ? 0 : 1 / (note.periodCycles * cycle),
+                         note.soundingCycles * cycle, note.silenceCycles * cycle});
     return notes;
 }
 

@@ -168,9 +168,8 @@ TEST(BoardBuild, WaitsOutRestsBeforeAndBetweenTunes) {
 }
 
 // A beeper behind an inverting transistor rests low. With either tone timer the pin goes low as the
-// program starts and holds low whenever nothing sounds: every stretch it holds still for longer than
-// the lowest note's half period is low, before the first note, in each note's silence with the rests
-// after it, between the tunes and after the last. The notes are proven as on any board.
+// program starts and holds low whenever nothing sounds: before the first note, in each note's silence
+// with the rests after it, between the tunes and after the last. The notes are proven as on any board.
 TEST(BoardBuild, ABeeperRestingLowHoldsLowWheneverNothingSounds) {
     const BoardCatalog catalog = installedCatalog();
     BoardSettings restingLow;
@@ -180,9 +179,6 @@ TEST(BoardBuild, ABeeperRestingLowHoldsLowWheneverNothingSounds) {
     const std::vector<ProgramTune> tunes = {tuneOf("first.txt", " 1_, r_, 5_,", 0, 2, 600),
                                             tuneOf("second.txt", " r__, .1__,", 0, 2, 600)};
     const std::vector<WrittenNote> written = {{60, 1.0}, {67, 0.5}, {72, 0.25}};
-    const double longestHalfPeriod = 1 / (2 * equalTempered(60));
-    const double shortestSilence = 0.25 * 0.1 / 8; // of the sixteenth
-    ASSERT_LT(longestHalfPeriod, shortestSilence);
     for (const char* id : {"89c52-12m-p15", "89c51-12m-p15"}) {
         SCOPED_TRACE(id);
         const Board board = std::get<Board>(catalog.resolve(*catalog.preset(id), restingLow));
@@ -197,24 +193,13 @@ TEST(BoardBuild, ABeeperRestingLowHoldsLowWheneverNothingSounds) {
                               {written.begin(), written.begin() + 2}, 600);
         EXPECT_NEAR(proof.notes[2].frequencyHz, equalTempered(72), equalTempered(72) * 0.005);
 
-        const PinTrace& pin = proof.pin;
-        ASSERT_GE(pin.edges.size(), 2u);
-        EXPECT_TRUE(pin.initialLevel) << "every port pin is high after a reset";
-        EXPECT_FALSE(pin.edges[0].level);
-        EXPECT_LT(pin.edges[0].seconds, 20e-6) << "the pin went low that late after the reset";
-        EXPECT_EQ(pin.edges[1].seconds, proof.notes.front().begin) << "the pin moved before the first note";
-        // From the first note on, the stretches the pin holds still for longer than any half period of
-        // the tunes, with the level it holds: one after each note, the last until the end.
-        std::vector<std::pair<double, bool>> stillStretches;
-        for (std::size_t i = 1; i < pin.edges.size(); ++i) {
-            const double until = i + 1 < pin.edges.size() ? pin.edges[i + 1].seconds : pin.endSeconds;
-            if (until - pin.edges[i].seconds > longestHalfPeriod * 1.2)
-                stillStretches.emplace_back(pin.edges[i].seconds, pin.edges[i].level);
-        }
-        ASSERT_EQ(stillStretches.size(), written.size());
-        for (const auto& [from, level] : stillStretches)
-            EXPECT_FALSE(level) << "the pin rests high from " << from << " s";
-        EXPECT_FALSE(pin.edges.back().level) << "the pin is left high";
+        // From the reset to the first note the pin only settles low; from there on the proof holds it
+        // at rest through every silence, between the tunes and after the last.
+        const PinTrace& start = proof.start;
+        EXPECT_TRUE(start.initialLevel) << "every port pin is high after a reset";
+        ASSERT_EQ(start.edges.size(), 1u) << "the pin moved before the first note";
+        EXPECT_FALSE(start.edges[0].level);
+        EXPECT_LT(start.edges[0].seconds, 20e-6) << "the pin went low that late after the reset";
     }
 }
 
@@ -349,6 +334,121 @@ TEST(BoardBuild, StopsTheSimulatorWhenCancelledAndLeavesNoFilesBehind) {
     EXPECT_EQ(built.failure->kind, BuildFailure::Kind::Cancelled);
     EXPECT_LT(seconds, 10) << "the simulation went on after the cancel";
     EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "a temporary folder was left behind";
+}
+
+// A long tune at a speed whose whole note is no whole number of machine cycles: the player rounds every
+// value down to whole cycles, so the tune drifts ahead of the music, a cycle a note at most, and the
+// proof follows it note by note to the end.
+TEST(Proof, FollowsALongTuneAtANonRoundSpeedToItsEnd) {
+    const FirmwareProgram program(
+        "eighths", installedBoard("89c52-12m-p15"),
+        {tuneOf("eighths.txt", testing::repeated(" 1_, 2_, 3_, 5_,", 75), 0, 2, 132)}, false);
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    const BuildResult built =
+        buildFirmware(program, Toolchain::find(),
+                      {DataFolder, true, nullptr,
+                       [&](std::size_t followed, std::size_t all) { progress.emplace_back(followed, all); }});
+    ASSERT_FALSE(built.failure) << built.failure->message;
+    const Verification& proof = *built.verification;
+    for (const std::string& problem : proof.problems())
+        ADD_FAILURE() << problem;
+    ASSERT_EQ(proof.notes.size(), 300u);
+    // An eighth at 132 quarter notes a minute is 60/132/2 s; 300 of them drift less than a cycle each.
+    const double eighth = 60.0 / 132 / 2;
+    EXPECT_NEAR(proof.notes.back().begin - proof.notes.front().begin, 299 * eighth, 299e-6);
+    EXPECT_LT(proof.drift.seconds, 0) << "whole cycles rounded down play ahead of the music";
+    EXPECT_NEAR(proof.drift.over, 299 * eighth, 1e-3);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(std::size_t{300}, std::size_t{300}));
+    EXPECT_TRUE(std::ranges::is_sorted(progress)) << "the notes followed only grow";
+    EXPECT_GT(progress.size(), 100u) << "the progress comes note by note, not at the end";
+}
+
+// The data folder with the player header changed: a player that plays off tempo or off pitch.
+class ChangedPlayer {
+public:
+    ChangedPlayer(const std::string& from, const std::string& to) {
+        for (const char* file : {"boards.conf", "Tonbrek.h", "program/main.c", "program/Makefile"}) {
+            std::filesystem::create_directories(std::filesystem::path(folder_.file(file)).parent_path());
+            std::string text = testing::readFile(DataFolder + "/" + file);
+            if (std::string(file) == "Tonbrek.h") {
+                changed_ = text.find(from) != std::string::npos;
+                if (changed_)
+                    text.replace(text.find(from), from.size(), to);
+            }
+            testing::writeFile(folder_.file(file), text);
+        }
+    }
+    bool changed() const { return changed_; }
+    const std::string& path() const { return folder_.path(); }
+
+private:
+    testing::ScratchFolder folder_;
+    bool changed_ = false;
+};
+
+// Planted faults, each in a tune played as written otherwise, are named for what they are: a tempo off
+// by 0.8% either way, a pitch off by 0.6% either way, ordinary notes that sound on without their
+// silence.
+TEST(Proof, NamesEachPlantedFaultForWhatItIs) {
+    // Sixteen ordinary notes over an octave and a half, at a speed that is no round number.
+    const std::string notation = " 1_, 3_, 5_, .1_, 6, 4_, 2_, 7._, 5._, 1, 2_, #, 4_, 6_, .2_, 5, 3,";
+    const Board board = installedBoard("89c52-12m-p15");
+    const FirmwareProgram asWritten("planted", board, {tuneOf("planted.txt", notation, 0, 2, 132)}, false);
+    const std::string whole =
+        "#define TONBREK_WHOLE_CYCLES(crystal, speed)\t((unsigned long)(crystal) / 12 * 240 / (speed))";
+    const std::string period =
+        "#define TONBREK_PERIOD_OF(hz)\tTONBREK_PERIOD_HALVES(TONBREK_CRYSTAL_HZ, hz),";
+    const struct {
+        const char* what;
+        std::string from, to;
+        const char* named;
+    } changes[] = {
+        {"lengths 0.8% long", whole, whole.substr(0, whole.size() - 1) + " / 125 * 126)",
+         "tempo: planted.txt plays 0.80% slow"},
+        {"lengths 0.8% short", whole, whole.substr(0, whole.size() - 1) + " / 125 * 124)",
+         "tempo: planted.txt plays 0.80% fast"},
+        {"pitch 0.6% sharp", period,
+         "#define TONBREK_PERIOD_OF(hz)\tTONBREK_PERIOD_HALVES(TONBREK_CRYSTAL_HZ / 1006 * 1000, hz),",
+         "pitch: 16 notes off the player's period by up to 0.6"},
+        {"pitch 0.6% flat", period,
+         "#define TONBREK_PERIOD_OF(hz)\tTONBREK_PERIOD_HALVES(TONBREK_CRYSTAL_HZ / 994 * 1000, hz),",
+         "pitch: 16 notes off the player's period by up to 0.6"},
+    };
+    const auto expectNamed = [](const Verification& proof, const std::string& named) {
+        EXPECT_FALSE(proof.proven());
+        const std::vector<std::string> problems = proof.problems();
+        ASSERT_FALSE(problems.empty());
+        EXPECT_TRUE(problems.front().starts_with(named)) << problems.front();
+        for (const char* other : {"tempo:", "pitch:", "silence missing:", "lengths:", "timing:"})
+            if (!named.starts_with(other))
+                for (const std::string& problem : problems)
+                    EXPECT_FALSE(problem.starts_with(other)) << problem;
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const ChangedPlayer player(change.from, change.to);
+        ASSERT_TRUE(player.changed()) << "the header no longer defines " << change.from;
+        const BuildResult built = buildFirmware(asWritten, Toolchain::find(), {player.path(), true});
+        ASSERT_FALSE(built.failure) << built.failure->message;
+        expectNamed(*built.verification, change.named);
+    }
+
+    // The image of the tune with every note legato, proven against the tune as written.
+    SCOPED_TRACE("no silences");
+    std::string legato;
+    for (std::size_t at = 0; at < notation.size(); ++at)
+        legato += notation[at] == ',' && (at + 1 == notation.size() || notation[at + 2] != '#')
+                      ? ", ~,"
+                      : notation.substr(at, 1);
+    const FirmwareProgram allLegato("planted", board, {tuneOf("planted.txt", legato, 0, 2, 132)}, false);
+    const BuildResult built = build(allLegato, false);
+    ASSERT_FALSE(built.failure) << built.failure->message;
+    const testing::ScratchFolder folder;
+    testing::writeFile(folder.file("legato.hex"), built.image->hex.text());
+    expectNamed(verifyFirmware(*Toolchain::find().s51, folder.file("legato.hex"), *built.image, asWritten,
+                               PlayerSettings{7}, nullptr),
+                "silence missing: 16 notes sound on");
 }
 
 // A figure the proof states as a bound: rounded up to what two decimals show, and never 0.00%.

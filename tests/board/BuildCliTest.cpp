@@ -200,7 +200,8 @@ TEST(BuildCli, WritesAProvenImageWholeAndReportsItsSizeAgainstTheChip) {
     EXPECT_TRUE(std::regex_search(
         run.out,
         std::regex(
-            R"(out\.hex: proven in the simulator: pitch within 0\.[0-4]\d%, lengths within 0\.\d\d%\n)")))
+            R"(out\.hex: proven in the simulator: pitch within 0\.[0-4]\d%, lengths within 0\.\d\d%, )"
+            R"(tempo within 0\.0\d% \(\d+\.\d\d ms (early|late) over 0:0\d\.\d\)\n)")))
         << run.out;
     const std::vector<testing::HexRecord> records = testing::hexRecords(readFile(folder.file("out.hex")));
     ASSERT_FALSE(records.empty());

@@ -1,13 +1,16 @@
 // The whole way from a song to a proven image, as the README shows it, for a full tune: from the
-// notation of an example tune and from a MIDI file of the same song. The simulator plays each for
-// about 16 s of board time, so these run under the ctest label "long" (ctest -L long).
+// notation of an example tune and from a MIDI file of the same song; and long tunes at speeds that are
+// no round number on every preset board. The simulator plays each for 16 s to two minutes of board
+// time, so these run under the ctest label "long" (ctest -L long).
 #include "MidiBytes.h"
 #include "RunProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 
 namespace kelvane {
 namespace {
@@ -56,6 +59,56 @@ TEST_P(LongBuild, GivesAProvenImageWithItsSizeAgainstThe89C52) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FromNotationAndMidi, LongBuild, ::testing::Values("notation", "midi"));
+
+// The preset boards kelvane-build lists with a crystal of their own.
+std::vector<std::string> presets() {
+    const testing::ProgramRun run = testing::runProgram(Builder, {"--list-boards"});
+    std::vector<std::string> ids;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream columns(line);
+        std::string id, chip, crystal;
+        columns >> id >> chip >> crystal;
+        if (crystal != "-")
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+// 320 notes of every value, articulation and register, with rests, sharps and dots: two minutes at 140
+// quarter notes a minute.
+std::string longTune() {
+    const char* bar = " 5__, 1_, ~, 6., 2__, 4_, 5._, r_, 7__, 3, 3_, 0, 6_, ~, 3_, (.), 5, #, .1__, .2_, 1,";
+    std::string tune;
+    for (int i = 0; i < 20; ++i)
+        tune += bar;
+    return tune;
+}
+
+class LongTuneOnEveryBoard : public ::testing::TestWithParam<std::tuple<std::string, int>> {};
+
+TEST_P(LongTuneOnEveryBoard, IsProvenToItsLastNote) {
+    const auto& [board, speed] = GetParam();
+    const std::string folder = ::testing::TempDir() + "kelvane-long-" + board + "-" + std::to_string(speed);
+    std::filesystem::create_directories(folder);
+    testing::writeFile(folder + "/long.txt", longTune());
+    const testing::ProgramRun run =
+        testing::runProgram(Builder, {"--board", board, "--speed", std::to_string(speed), "--verify",
+                                      folder + "/long.txt", "-o", folder + "/long.hex"});
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(tempo within 0\.0\d%)"))) << run.out;
+    std::printf("%s at %d: %s", board.c_str(), speed, run.out.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, LongTuneOnEveryBoard,
+                         ::testing::Combine(::testing::ValuesIn(presets()), ::testing::Values(97, 140)),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : std::get<0>(info.param))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name + "_at_" + std::to_string(std::get<1>(info.param));
+                         });
 
 } // namespace
 } // namespace kelvane

@@ -1,37 +1,40 @@
 // "生成固件…" on the editor's menu: the boards offered, the 试听 settings used, the image written as
-// kelvane-build writes it and the board remembered; a tune too large for the chip and a missing SDCC
-// told as such. SDCC and the simulator do the work.
+// kelvane-build writes it and the board remembered, the proof's progress shown while the main window
+// stays usable; a tune too large for the chip and a missing SDCC told as such, and every failure the
+// board library reports worded in Chinese. SDCC and the simulator do the work.
 #include "ContextMenus.h"
+#include "FirmwareMessages.h"
 #include "GuiTestMain.h"
+#include "LatinWords.h"
+#include "SystemError.h"
 #include "TMainForm.h"
 #include "TestFiles.h"
 
+#include <QApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <cerrno>
 
 namespace {
 
 const QString DataFolder = QStringLiteral(KELVANE_BUILD_DATADIR);
 const QString Short = QStringLiteral(" 1_, 5_, .1__,");
 
-// Opens the dialog from the editor's menu and runs the steps while it is shown, then closes it.
+// Opens the dialog from the editor's menu, runs the steps while it is shown, then closes it.
 void withFirmwareDialog(TMainForm& form, const std::function<void(FirmwareDialog*)>& steps) {
-    bool ran = false;
-    QTimer::singleShot(0, &form, [&] {
-        auto* dialog = form.Firmware;
-        QVERIFY(dialog->isVisible());
-        steps(dialog);
-        ran = true;
-        dialog->CloseButton->click();
-    });
     withContextMenu(form.Memo->viewport(), [](QMenu* menu) {
         QAction* firmware = entry(menu, QStringLiteral("生成固件…"));
         QVERIFY(firmware && firmware->isEnabled());
         firmware->trigger();
     });
-    QVERIFY(ran);
+    auto* dialog = form.Firmware;
+    QTRY_VERIFY(dialog->isVisible());
+    steps(dialog);
+    dialog->CloseButton->click();
+    QVERIFY(!dialog->isVisible());
 }
 
 void pickBoard(FirmwareDialog* dialog, const QString& id) {
@@ -96,6 +99,8 @@ private slots:
             QVERIFY2(result.contains(QRegularExpression(QStringLiteral("代码 \\d+ / 2048 字节"))),
                      qPrintable(result));
             QVERIFY2(result.contains(QStringLiteral("模拟器验证通过")), qPrintable(result));
+            QCOMPARE(dialog->Progress->value(), 3);
+            QCOMPARE(dialog->Progress->maximum(), 3);
         });
 
         QProcess cli;
@@ -165,6 +170,104 @@ private slots:
         QVERIFY(dialog.PinNote->isHidden());
     }
 
+    // The build runs beside the main window: no modal dialog holds the window while the proof
+    // counts its notes, and the user types on.
+    void leavesTheMainWindowUsableWhileItBuilds() {
+        QTemporaryDir folder;
+        QString notes;
+        for (int i = 0; i < 60; ++i)
+            notes += QStringLiteral(" 1_, 5_,");
+        form->Memo->SetText(notes);
+        form->PreviewSettings->setOptions({0, 2, 120});
+        desktop->fileNames = {folder.filePath("long.hex")};
+        withFirmwareDialog(*form, [&](FirmwareDialog* dialog) {
+            QSignalSpy ended(dialog, &FirmwareDialog::buildEnded);
+            dialog->BuildButton->click();
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->Progress->value() > 0, 60000);
+            QVERIFY(ended.isEmpty());
+            QCOMPARE(QApplication::activeModalWidget(), nullptr);
+            form->Memo->SetText(QStringLiteral(" 3,"));
+            QCOMPARE(form->Memo->Text(), QStringLiteral(" 3,"));
+            QVERIFY(ended.wait(120000));
+            QCOMPARE(dialog->Progress->value(), 120);
+            QVERIFY2(dialog->Result->toPlainText().contains(QStringLiteral("模拟器验证通过")),
+                     qPrintable(dialog->Result->toPlainText()));
+        });
+    }
+
+    // Every kind and cause of failure the board library reports, with values of its kind, is told in
+    // Chinese: the English message stays with the command line.
+    void wordsEveryFailureInChinese() {
+        using kelvane::board::BuildFailure;
+        using Kind = BuildFailure::Kind;
+        using Cause = BuildFailure::Cause;
+        const std::string sdccSays = "main.c:3: syntax error: token -> 'x' ; column 1";
+        const struct {
+            Kind kind;
+            Cause cause;
+            std::string subject;
+            int systemError;
+        } failures[] = {
+            {Kind::CompilerMissing, Cause::Stated, {}, 0},
+            {Kind::SimulatorMissing, Cause::Stated, {}, 0},
+            {Kind::Cancelled, Cause::Stated, {}, 0},
+            {Kind::Unprepared, Cause::DataUnreadable, "/usr/share/kelvane", 0},
+            {Kind::Unprepared, Cause::NoTemporaryFolder, {}, ENOENT},
+            {Kind::Unprepared, Cause::TemporaryFile, "main.c", ENOSPC},
+            {Kind::CompileFailed, Cause::CompilerNotStarted, {}, 0},
+            {Kind::CompileFailed, Cause::CompilerTimedOut, {}, 0},
+            {Kind::CompileFailed, Cause::CompilerRefused, {}, 0},
+            {Kind::CompileFailed, Cause::CompilerCrashed, {}, 0},
+            {Kind::CompileFailed, Cause::FileSizeLimit, {}, 0},
+            {Kind::CompileFailed, Cause::TemporaryFolderFull, {}, 0},
+            {Kind::DoesNotFit, Cause::RamShortage, {}, 0},
+            {Kind::CompileFailed, Cause::CompilerOutput, "main.map", 0},
+            {Kind::ProofTooLong, Cause::MusicTooLong, {}, 0},
+            {Kind::SimulationFailed, Cause::SimulatorNotRun, {}, EACCES},
+            {Kind::SimulationFailed, Cause::SimulatorTimedOut, {}, 0},
+            {Kind::SimulationFailed, Cause::SimulatorHung, {}, 0},
+            {Kind::SimulationFailed, Cause::RecordingTooLong, {}, 0},
+            {Kind::SimulationFailed, Cause::Stated, {}, 0},
+        };
+        const QStringList names = {QString::fromStdString(sdccSays),
+                                   "/usr/share/kelvane",
+                                   "main.c",
+                                   "main.map",
+                                   "SDCC",
+                                   "s51",
+                                   "Debian",
+                                   "sdcc-ucsim",
+                                   "sdcc",
+                                   "MiB",
+                                   "RAM",
+                                   "ulimit",
+                                   "TMPDIR"};
+        QStringList told;
+        for (const auto& f : failures) {
+            BuildFailure failure{f.kind,
+                                 "an English sentence",
+                                 f.cause,
+                                 f.subject,
+                                 f.systemError,
+                                 30,
+                                 60,
+                                 f.cause == Cause::CompilerRefused || f.cause == Cause::CompilerCrashed ||
+                                         f.cause == Cause::RamShortage
+                                     ? sdccSays
+                                     : ""};
+            const QString said = FirmwareMessages::failure(failure);
+            QVERIFY2(latinWordsIn(said, names).isEmpty(), qPrintable(said));
+            QVERIFY2(!told.contains(said), qPrintable(said));
+            told << said;
+            if (f.systemError)
+                QVERIFY2(said.contains(toolkit::systemErrorText(f.systemError)), qPrintable(said));
+            if (!failure.toolOutput.empty())
+                QVERIFY2(said.contains(QString::fromStdString(sdccSays)), qPrintable(said));
+            if (!f.subject.empty())
+                QVERIFY2(said.contains(QString::fromStdString(f.subject)), qPrintable(said));
+        }
+    }
+
     void namesThePackageWhenSdccIsMissing() {
         QTemporaryDir folder;
         const QByteArray path = qgetenv("PATH");
@@ -172,9 +275,10 @@ private slots:
         form->Memo->SetText(Short);
         desktop->fileNames = {folder.filePath("tune.hex")};
         withFirmwareDialog(*form, [&](FirmwareDialog* dialog) {
-            build(dialog);
+            dialog->BuildButton->click();
             const QString result = dialog->Result->toPlainText();
             QVERIFY2(result.contains(QStringLiteral("请安装 Debian 软件包 sdcc。")), qPrintable(result));
+            QCOMPARE(desktop->fileNames.size(), 1); // said before a file name was asked for
         });
         qputenv("PATH", path);
         QVERIFY(!QFile::exists(folder.filePath("tune.hex")));

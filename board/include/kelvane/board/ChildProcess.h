@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct ChildOptions {
     std::string workingFolder;                 // where it runs and its output is kept
     std::chrono::milliseconds limit{60'000};   // killed after this long
     const std::atomic<bool>* cancel = nullptr; // killed when this becomes true
+    // Called at each look at the running child, with its process id: returning false ends it as a
+    // cancel does.
+    std::function<bool(int processId)> whileRunning{};
 };
 
 // Runs the program (a path) with the arguments to its end, with standard input empty.

@@ -20,6 +20,7 @@ struct BuildSettings {
     std::string dataFolder; // where main.c, the Makefile and the player header are installed
     bool verify = false;
     const std::atomic<bool>* cancel = nullptr; // another thread may call the build off
+    ProofProgress progress{};                  // called on the building thread as the proof goes
 };
 
 struct BuildResult {
