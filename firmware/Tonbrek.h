@@ -57,7 +57,8 @@
  *	TonbrekStart(tune, key, octave, speed);	returns at once
  *	TonbrekBusy()	non-zero while a tune plays
  *	TonbrekStop();	silences it at once, from main or from an interrupt
- *			routine of either priority
+ *			routine of either priority; one that comes while
+ *			TonbrekStart runs keeps that tune from starting
  *	TonbrekLoop(1);	just before TonbrekStart: that tune repeats until
  *			stopped. The request holds for the next start only;
  *			TonbrekStop and Play drop it.
@@ -221,6 +222,7 @@ unsigned char TONBREK_CODE * __data TonbrekNext;
 __data unsigned char TonbrekTranspose;		/* semitones above the lowest octave */
 __data unsigned long TonbrekWhole;		/* a whole note in machine cycles */
 volatile __bit TonbrekPlaying;
+volatile __bit TonbrekStopAsked;	/* a stop came since TonbrekStart began */
 __bit TonbrekLoopAsked, TonbrekLooping;
 __bit TonbrekSilenceAhead;	/* the sound now playing ends before the note does */
 __bit TonbrekSounds;		/* the part that begins next sounds */
@@ -263,9 +265,12 @@ __bit TonbrekToneWide;		/* a half period over 256 cycles: 16-bit reloads */
 
 /* Timer 0 counts lengths in 16 bits, timer 2 reloads 16 bits itself; timer 1
    reloads 8 bits itself or, for longer half periods, 16 bits from its
-   interrupt. */
+   interrupt. A stop that came while the tune was made ready holds: nothing
+   starts. */
 static void TonbrekTimerInit(void) __critical
 {
+	if (TonbrekStopAsked)
+		return;
 	TonbrekFoundTmod = TMOD;
 	TonbrekFoundTh0 = TH0;
 	TonbrekFoundTl0 = TL0;
@@ -415,6 +420,7 @@ static void TonbrekHalt(void)
 void TonbrekStop(void)
 {
 	TonbrekLoopAsked = 0;
+	TonbrekStopAsked = 1;
 	TonbrekHalt();
 }
 
@@ -573,17 +579,11 @@ static void TonbrekTimeNote(void) __naked
 	mov	c, _EA			; timed from the overflow, the tone held back meanwhile
 	clr	_EA
 	mov	_F0, c
+	jnb	_TonbrekPlaying, 00008$	; a stop came meanwhile: timer 0 stays as it left it
 	lcall	_TonbrekCommit
+00008$:
 	mov	c, _F0
 	mov	_EA, c
-	jb	_TonbrekPlaying, 00008$
-	mov	_TH0, _TonbrekFoundTh0	; a stop came meanwhile: timer 0 as found again
-	mov	_TL0, _TonbrekFoundTl0
-	mov	c, _TonbrekFoundTf0
-	mov	_TF0, c
-	mov	c, _TonbrekFoundTr0
-	mov	_TR0, c
-00008$:
 	mov	a, r0			; the silence, for later
 	mov	r4, a
 	orl	a, r1
@@ -859,11 +859,12 @@ static void TonbrekDivideWhole(unsigned int speed) __naked
 
 /* Starts a tune and returns at once; it plays from the interrupts. It does
    not start where the file that holds main lacks this header's interrupt
-   vectors. */
+   vectors, nor when a stop comes before it is done. */
 void TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant
 {
 	TONBREK_CODE unsigned char *vector = (TONBREK_CODE unsigned char *)0x000B;
 
+	TonbrekStopAsked = 0;
 	TonbrekHalt();
 	TonbrekLooping = TonbrekLoopAsked;
 	TonbrekLoopAsked = 0;

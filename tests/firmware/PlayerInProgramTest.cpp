@@ -104,16 +104,29 @@ TEST(PlayerInProgram, TheProgramsInterruptsStayItsOwnAfterATune) {
         << "the tick ran on after Play gave interrupts back off";
 }
 
-// A thousand stops from a high-priority interrupt and 250 from a low-priority one, at random
-// moments among the player's own interrupts: each leaves the player's timers, their interrupt bits and
-// the beeper as found.
-TEST(PlayerInProgram, AStopFromAnInterruptOfEitherPriorityLeavesTheChipAsFound) {
-    for (int toneTimer : {2, 1}) {
-        SCOPED_TRACE("tone timer " + std::to_string(toneTimer));
-        const SimulatorRun run =
-            buildAndRun("StopTest.c", {"TONBREK_TONE_TIMER=" + std::to_string(toneTimer)}, 12e6, {0x95});
+struct StopCase {
+    const char* stops; // when the test program stops its tunes
+    int toneTimer;
+};
+
+// Stops from the program's own interrupt routines: 1250 at random moments among the player's own
+// interrupts, from either priority; one at every machine cycle across a note's start and its silence's,
+// from either priority; one at every machine cycle across TonbrekStart of a looping tune, from high
+// priority. Each must leave the player's timers, their interrupt bits and the beeper as found, and the
+// tune silent.
+TEST(PlayerInProgram, AStopAtAnyMomentLeavesTheChipAsFoundAndTheTuneSilent) {
+    const StopCase cases[] = {
+        {"STOPS_AT_RANDOM", 2},         {"STOPS_AT_RANDOM", 1},    {"STOPS_ACROSS_NOTE_START", 2},
+        {"STOPS_ACROSS_NOTE_START", 1}, {"STOPS_ACROSS_START", 2}, {"STOPS_ACROSS_START", 1},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(std::string(c.stops) + ", tone timer " + std::to_string(c.toneTimer));
+        const SimulatorRun run = buildAndRun(
+            "StopTest.c",
+            {std::string("STOPS=") + c.stops, "TONBREK_TONE_TIMER=" + std::to_string(c.toneTimer)}, 12e6,
+            {0x95});
         ASSERT_TRUE(run.stoppedItself) << run.output;
-        EXPECT_EQ(run.xramByte, 0) << "stops that left the chip changed";
+        EXPECT_EQ(run.xramByte, 0) << "stops that left the chip changed or the tune playing";
         EXPECT_TRUE(run.pins[0].edges.empty() || run.pins[0].edges.back().level) << "the beeper is left low";
     }
 }
