@@ -93,7 +93,8 @@
  *	timer 2		stops; restored after	keeps working
  *	modes 0 and 2	keep working		keep working
  *
- *  Settings, each defined before the #include or left to its default:
+ *  Settings, each defined before the #include or left to its default, the
+ *  same in every file (files that differ fail the link):
  *	TONBREK_CRYSTAL_HZ	6000000..24000000, 12 clocks a machine cycle
  *	TONBREK_BEEPER_PORT	0x80 P0, 0x90 P1, 0xA0 P2 or 0xB0 P3
  *	TONBREK_BEEPER_BIT	0..7, the pin in that port
@@ -176,6 +177,15 @@ void TonbrekStop(void);
 void TonbrekLoop(unsigned char on);
 void TonbrekPhaseInterrupt(void) __interrupt(1) __naked;
 void TonbrekToneInterrupt(void) __interrupt(TONBREK_TONE_VECTOR) __naked;
+
+/* The settings must agree in every file: each file defines these names at its
+   settings, and the linker takes a name defined twice only at one value. Files
+   that disagree fail the link with "Multiple definition of" the name. They
+   take no memory. */
+__code __at (TONBREK_TONE_TIMER) unsigned char TonbrekSameToneTimerInEveryFile;
+__code __at (TONBREK_CRYSTAL_HZ) unsigned char TonbrekSameCrystalInEveryFile;
+__code __at (TONBREK_BEEPER_PORT + TONBREK_BEEPER_BIT) unsigned char TonbrekSameBeeperPinInEveryFile;
+__code __at (TONBREK_BEEPER_IDLE) unsigned char TonbrekSameBeeperIdleInEveryFile;
 #endif
 
 #if defined(TONBREK_IMPLEMENTATION) || defined(TONBREK_TABLES_ONLY)

@@ -109,6 +109,28 @@ TEST(PlayerBuild, ThePlayerMissingOrTwiceFailsTheLink) {
     }
 }
 
+// The jingle's file with a setting of its own, main's with the default: the link fails, naming the
+// setting; the default spelled otherwise links.
+TEST(PlayerBuild, FilesThatDisagreeOnASettingFailTheLink) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"TONBREK_TONE_TIMER=1", "Multiple definition of _TonbrekSameToneTimerInEveryFile"},
+        {"TONBREK_CRYSTAL_HZ=11059200UL", "Multiple definition of _TonbrekSameCrystalInEveryFile"},
+        {"TONBREK_BEEPER_PORT=0xA0", "Multiple definition of _TonbrekSameBeeperPinInEveryFile"},
+        {"TONBREK_BEEPER_BIT=4", "Multiple definition of _TonbrekSameBeeperPinInEveryFile"},
+        {"TONBREK_BEEPER_IDLE=0", "Multiple definition of _TonbrekSameBeeperIdleInEveryFile"},
+        {"TONBREK_CRYSTAL_HZ=(12000000)", ""},
+        {"TONBREK_TONE_TIMER=2", ""},
+    };
+    ScratchFolder folder;
+    const std::string main = TestsDir + "/TwoFileMain.c", jingle = TestsDir + "/TwoFileJingle.c";
+    for (const auto& [setting, message] : cases) {
+        const BuiltProgram built =
+            buildTestProgram({{main, jingle}, {}, false, {{jingle, {setting}}}}, folder.path());
+        EXPECT_EQ(built.linked, message.empty()) << setting << ":\n" << built.messages;
+        EXPECT_NE(built.messages.find(message), std::string::npos) << setting << ":\n" << built.messages;
+    }
+}
+
 // A file with main that lacks the header lacks the player's interrupt vectors: Play returns at once,
 // silent, instead of waiting for ever.
 TEST(PlayerBuild, WithoutTheHeaderInMainsFilePlayReturnsAtOnce) {
