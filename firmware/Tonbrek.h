@@ -53,8 +53,9 @@
  *	octave	1 = an octave down, 2 = as written, 3 = an octave up
  *	speed	1..TONBREK_SPEED_MAX (1200), quarter notes a minute: larger
  *		is faster. Other values play at the nearest end of the range.
- *  Play returns when the tune has ended. To play in the background:
- *	TonbrekStart(tune, key, octave, speed);	returns at once
+ *  Play returns when the tune has ended, or has been stopped, with 0. To play
+ *  in the background:
+ *	TonbrekStart(tune, key, octave, speed);	returns at once, with 0
  *	TonbrekBusy()	non-zero while a tune plays
  *	TonbrekStop();	silences it at once, from main or from an interrupt
  *			routine of either priority; one that comes while
@@ -63,8 +64,9 @@
  *			stopped. The request holds for the next start only;
  *			TonbrekStop and Play drop it.
  *  Start tunes from one place, main or one interrupt routine. Where the file
- *  that holds main lacks this header, and so its interrupt vectors, a tune
- *  does not start and Play returns at once.
+ *  that holds main lacks this header, and so the player's interrupt vectors
+ *  (SDCC writes them there), a tune does not start: Play and TonbrekStart
+ *  return TONBREK_VECTORS_MISSING at once.
  *  Every part of every note, sixty-fourths included, starts and ends within
  *  a few machine cycles of its time at any speed and crystal; every pitch is
  *  the nearest whole number of machine cycles a period, within 0.36% of equal
@@ -170,8 +172,9 @@
 #else
 #define TONBREK_TONE_VECTOR	3
 #endif
-void Play(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant;
-void TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant;
+#define TONBREK_VECTORS_MISSING	1	/* what Play and TonbrekStart return when no tune can start */
+unsigned char Play(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant;
+unsigned char TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant;
 unsigned char TonbrekBusy(void);
 void TonbrekStop(void);
 void TonbrekLoop(unsigned char on);
@@ -867,20 +870,25 @@ static void TonbrekDivideWhole(unsigned int speed) __naked
 	__endasm;
 }
 
+/* Whether the interrupt vector at this address jumps to the routine: SDCC
+   writes the vectors in the file that holds main. */
+static __bit TonbrekVectorHolds(unsigned char TONBREK_CODE *vector, unsigned int routine)
+{
+	return vector[0] == 0x02 && vector[1] == (unsigned char)(routine >> 8) && vector[2] == (unsigned char)routine;
+}
+
 /* Starts a tune and returns at once; it plays from the interrupts. It does
    not start where the file that holds main lacks this header's interrupt
    vectors, nor when a stop comes before it is done. */
-void TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant
+unsigned char TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant
 {
-	TONBREK_CODE unsigned char *vector = (TONBREK_CODE unsigned char *)0x000B;
-
 	TonbrekStopAsked = 0;
 	TonbrekHalt();
 	TonbrekLooping = TonbrekLoopAsked;
 	TonbrekLoopAsked = 0;
-	if (vector[0] != 0x02 || vector[1] != (unsigned char)((unsigned int)TonbrekPhaseInterrupt >> 8)
-	    || vector[2] != (unsigned char)(unsigned int)TonbrekPhaseInterrupt)
-		return;
+	if (!TonbrekVectorHolds((unsigned char TONBREK_CODE *)0x000B, (unsigned int)TonbrekPhaseInterrupt)
+	    || !TonbrekVectorHolds((unsigned char TONBREK_CODE *)(8 * TONBREK_TONE_VECTOR + 3), (unsigned int)TonbrekToneInterrupt))
+		return TONBREK_VECTORS_MISSING;
 	TonbrekTranspose = key % (unsigned char)12;
 	if (octave >= 2)
 		TonbrekTranspose += 12;
@@ -891,23 +899,27 @@ void TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned 
 	TonbrekTune = TonbrekNext = tune;
 	TonbrekPrepare();
 	if (TonbrekAtEnd)
-		return;
+		return 0;
 	/* The first overflow begins the first note */
 	TonbrekPhaseWraps = 0;
 	TonbrekSilenceAhead = 0;
 	TonbrekSounds = !TonbrekRest;
 	TonbrekTimerInit();
 	EA = 1;
+	return 0;
 }
 
-void Play(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant
+unsigned char Play(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant
 {
+	unsigned char result;
+
 	TonbrekFoundEa = EA;
 	TonbrekLoopAsked = 0;
-	TonbrekStart(tune, key, octave, speed);
+	result = TonbrekStart(tune, key, octave, speed);
 	while (TonbrekPlaying)
 		;
 	EA = TonbrekFoundEa;
+	return result;
 }
 
 #endif /* TONBREK_TABLES_ONLY */

@@ -15,6 +15,8 @@ namespace {
 using namespace board;
 
 const std::string TestsDir = KELVANE_PLAYER_TESTS_DIR;
+// What Play returns when the player's interrupt vectors are missing: TONBREK_VECTORS_MISSING.
+constexpr int TonbrekVectorsMissing = 1;
 
 BuiltProgram build(const std::vector<std::string>& programs, const std::vector<std::string>& definitions,
                    const ScratchFolder& folder) {
@@ -81,6 +83,7 @@ TEST(PlayerBuild, ATwoFileProgramPlaysFromEitherFile) {
     ASSERT_TRUE(built.linked) << built.messages;
     const SimulatorRun run = simulateTestProgram(built.ihx, "C52", 12e6, {0x95});
     ASSERT_TRUE(run.stoppedItself) << run.output;
+    EXPECT_EQ(run.xramByte, 0) << "Play reported a failure";
     const std::vector<NamedCall> calls = {{"Jingle", {{0x15, 0x04, 0x17, 0x04, 0x19, 0x04, 0, 0}, 0, 2, 600}},
                                           {"Answer", {{0x1A, 0x03, 0, 0}, 0, 2, 600}}};
     const Measurement measured =
@@ -132,14 +135,15 @@ TEST(PlayerBuild, FilesThatDisagreeOnASettingFailTheLink) {
 }
 
 // A file with main that lacks the header lacks the player's interrupt vectors: Play returns at once,
-// silent, instead of waiting for ever.
-TEST(PlayerBuild, WithoutTheHeaderInMainsFilePlayReturnsAtOnce) {
+// silent, instead of waiting for ever, and says why.
+TEST(PlayerBuild, WithoutTheHeaderInMainsFilePlayReturnsAtOnceSayingTheVectorsAreMissing) {
     ScratchFolder folder;
     const BuiltProgram built = build({"TwoFileMain.c", "TwoFileJingle.c"}, {"WITHOUT_HEADER"}, folder);
     ASSERT_TRUE(built.linked) << built.messages;
     const SimulatorRun run = simulateTestProgram(built.ihx, "C52", 12e6, {0x95});
     EXPECT_TRUE(run.stoppedItself) << "Play waited for ever:\n" << run.output;
     EXPECT_TRUE(run.pins[0].edges.empty());
+    EXPECT_EQ(run.xramByte, TonbrekVectorsMissing) << "Play did not say why nothing played";
 }
 
 } // namespace
