@@ -228,6 +228,15 @@ __data unsigned int TonbrekToneNext;		/* tone timer: the next note's long half, 
 #define TONBREK_TONE_HELD	10		/* cycles timer 1 stands still in a 16-bit reload: its instructions */
 __data unsigned int TonbrekToneReload;		/* what each half period adds to timer 1 */
 #endif
+/* The tone timer's first count falls short of a half period by the cycles
+   from the sound's first edge to the timer's start and from its overflow to
+   the toggle, so that the first half lasts as long as the others. */
+#if TONBREK_TONE_TIMER == 2
+#define TONBREK_TONE_LEAD	21
+#else
+#define TONBREK_TONE_LEAD	25		/* halves counted in 8 bits */
+#define TONBREK_TONE_WIDE_LEAD	36		/* in 16 bits, the interrupt adding the next */
+#endif
 
 /* The tune, and the note that starts next */
 unsigned char TONBREK_CODE * __data TonbrekTune;
@@ -243,6 +252,7 @@ __bit TonbrekReadLater;		/* the next note is read when the silence begins */
 __bit TonbrekSilenceBegan;	/* the part that began is a staccato silence */
 __bit TonbrekAtEnd, TonbrekRest, TonbrekNextOdd;	/* the next note */
 __bit TonbrekToneOdd;		/* the period is odd: its halves alternate */
+__bit TonbrekReloadLong;	/* the tone timer's reload now holds the long half */
 
 /* The chip as the player found it */
 __data unsigned char TonbrekFoundTmod, TonbrekFoundTh0, TonbrekFoundTl0;
@@ -251,15 +261,14 @@ __bit TonbrekFoundEtone, TonbrekFoundPtone;
 
 #define TONBREK_TEN	((unsigned char)10)	/* so digits take the 8051's own division */
 #if TONBREK_BEEPER_IDLE		/* in assembly, by the pin's idle level */
-#define TONBREK_JB_IDLE	jb
 #define TONBREK_SET_IDLE	setb
 #else
-#define TONBREK_JB_IDLE	jnb
 #define TONBREK_SET_IDLE	clr
 #endif
 #if TONBREK_TONE_TIMER == 2
 #define TONBREK_TONE_RUN	TR2
 #define TONBREK_TONE_RUN_ASM	_TR2
+#define TONBREK_TONE_FLAG_ASM	_TF2
 #define TONBREK_TONE_ENABLE	ET2
 #define TONBREK_TONE_PRIORITY	PT2
 #define TONBREK_TMOD_BITS	0x0F		/* timer 0's half */
@@ -268,6 +277,7 @@ __data unsigned char TonbrekFoundRcap2h, TonbrekFoundRcap2l, TonbrekFoundTh2, To
 #else
 #define TONBREK_TONE_RUN	TR1
 #define TONBREK_TONE_RUN_ASM	_TR1
+#define TONBREK_TONE_FLAG_ASM	_TF1
 #define TONBREK_TONE_ENABLE	ET1
 #define TONBREK_TONE_PRIORITY	PT1
 #define TONBREK_TMOD_BITS	0xFF
@@ -320,15 +330,18 @@ static void TonbrekTimerInit(void) __critical
 	TONBREK_TONE_PRIORITY = 1;	/* the tone never waits for the lengths */
 	ET0 = 1;
 	TONBREK_TONE_ENABLE = 1;
+	TonbrekBeeper = TONBREK_BEEPER_IDLE;	/* each sound begins with an edge away from it */
 	TonbrekPlaying = 1;
 	TR0 = 1;
 }
 
 /* Tone: toggles the beeper every half period. The halves of an odd period
    under 512 cycles alternate, the long one first: the reload for the half
-   after next changes by one cycle at each toggle. Timer 1 counts such short
-   halves in 8 bits and reloads itself; longer ones, two equal halves, it
-   counts in 16 bits from the overflow, the interrupt adding the next. */
+   after next changes by one cycle at each toggle. The pin's level is never
+   read, since a transistor's base can hold it at the other level. Timer 1
+   counts such short halves in 8 bits and reloads itself; longer ones, two
+   equal halves, it counts in 16 bits from the overflow, the interrupt adding
+   the next. */
 #if TONBREK_TONE_TIMER == 2
 void TonbrekToneInterrupt(void) __interrupt(5) __naked
 {
@@ -336,7 +349,8 @@ void TonbrekToneInterrupt(void) __interrupt(5) __naked
 	clr	_TF2
 	cpl	_TonbrekBeeper
 	jnb	_TonbrekToneOdd, 00001$
-	TONBREK_JB_IDLE	_TonbrekBeeper, 00002$
+	cpl	_TonbrekReloadLong
+	jb	_TonbrekReloadLong, 00002$
 	inc	_RCAP2L
 	reti
 00002$:
@@ -352,7 +366,8 @@ void TonbrekToneInterrupt(void) __interrupt(3) __naked
 	jb	_TonbrekToneWide, 00003$
 	cpl	_TonbrekBeeper
 	jnb	_TonbrekToneOdd, 00001$
-	TONBREK_JB_IDLE	_TonbrekBeeper, 00002$
+	cpl	_TonbrekReloadLong
+	jb	_TonbrekReloadLong, 00002$
 	inc	_TH1
 	reti
 00002$:
@@ -743,33 +758,40 @@ void TonbrekPhaseInterrupt(void) __interrupt(1) __naked
 	addc	a, #0xFF
 	mov	(_TonbrekPhaseWraps + 1), a
 	orl	_TH0, #0x80
-	sjmp	00002$
+00002$:
+	mov	c, _F0
+	mov	_EA, c
+	pop	psw
+	pop	acc
+	reti
 00001$:
-	clr	TONBREK_TONE_RUN_ASM
-	TONBREK_SET_IDLE	_TonbrekBeeper	; the pin at rest, if only for a cycle between legato notes
-	mov	c, _TonbrekSounds
+	jnb	_TonbrekSounds, 00007$
+	clr	TONBREK_TONE_RUN_ASM		; a sound begins
+	clr	TONBREK_TONE_FLAG_ASM
+	clr	_TonbrekReloadLong
 #if TONBREK_BEEPER_IDLE
-	cpl	c
+	nop					; a cycle later where the pin rests high, as sounds always began
 #endif
-	mov	_TonbrekBeeper, c
+	cpl	_TonbrekBeeper			; with an edge, at whatever level a legato note left the pin
 	mov	c, _TonbrekNextOdd
 	mov	_TonbrekToneOdd, c
+	mov	a, (_TonbrekToneNext + 1)
 #if TONBREK_TONE_TIMER == 2
-	clr	_TF2
-	mov	_TH2, (_TonbrekToneNext + 1)
-	mov	_TL2, _TonbrekToneNext
-	mov	_RCAP2H, (_TonbrekToneNext + 1)
-	mov	a, _TonbrekToneNext
+	mov	_RCAP2H, a
+	mov	a, _TonbrekToneNext		; the reload: the short half, the first the long one
 	addc	a, #0x00
 	mov	_RCAP2L, a
-#else
-	clr	_TF1
-	mov	_TL1, _TonbrekToneNext
+	mov	a, _TonbrekToneNext
+	add	a, #TONBREK_TONE_LEAD
+	mov	_TL2, a
 	mov	a, (_TonbrekToneNext + 1)
+	addc	a, #0x00
+	mov	_TH2, a
+	setb	_TR2
+#else
 	cpl	a
 	jz	00003$
-	mov	_TH1, (_TonbrekToneNext + 1)	; a long half: 16-bit reloads
-	anl	_TMOD, #0x0F
+	anl	_TMOD, #0x0F			; a long half: 16-bit reloads
 	orl	_TMOD, #0x10
 	setb	_TonbrekToneWide
 	mov	a, _TonbrekToneNext
@@ -778,19 +800,32 @@ void TonbrekPhaseInterrupt(void) __interrupt(1) __naked
 	mov	a, (_TonbrekToneNext + 1)
 	addc	a, #0x00
 	mov	(_TonbrekToneReload + 1), a
-	sjmp	00004$
-00003$:
-	mov	c, _TonbrekNextOdd		; a short half: 8-bit auto-reload
 	mov	a, _TonbrekToneNext
+	add	a, #TONBREK_TONE_WIDE_LEAD
+	mov	_TL1, a
+	mov	a, (_TonbrekToneNext + 1)
 	addc	a, #0x00
 	mov	_TH1, a
-	anl	_TMOD, #0x0F
+	setb	_TR1
+	sjmp	00004$
+00003$:
+	anl	_TMOD, #0x0F			; a short half: 8-bit auto-reload
 	orl	_TMOD, #0x20
 	clr	_TonbrekToneWide
-00004$:
+	mov	a, _TonbrekToneNext		; the reload: the short half, the first the long one
+	addc	a, #0x00
+	mov	_TH1, a
+	mov	a, _TonbrekToneNext
+	add	a, #TONBREK_TONE_LEAD
+	mov	_TL1, a
+	setb	_TR1
 #endif
-	mov	c, _TonbrekSounds
-	mov	TONBREK_TONE_RUN_ASM, c
+	sjmp	00004$
+00007$:
+	clr	TONBREK_TONE_RUN_ASM		; a silence begins
+	TONBREK_SET_IDLE	_TonbrekBeeper
+	clr	TONBREK_TONE_FLAG_ASM
+00004$:
 	clr	_TonbrekSilenceBegan
 	jnb	_TonbrekSilenceAhead, 00005$
 	clr	_TonbrekSilenceAhead		; the sound ends, its silence begins
@@ -804,12 +839,7 @@ void TonbrekPhaseInterrupt(void) __interrupt(1) __naked
 	mov	c, _TonbrekReadLater
 	mov	_TonbrekSilenceBegan, c
 	jc	00005$
-00002$:
-	mov	c, _F0
-	mov	_EA, c
-	pop	psw
-	pop	acc
-	reti
+	ljmp	00002$
 00005$:
 	mov	c, _F0				; a note, or a staccato silence, begins
 	mov	_EA, c
