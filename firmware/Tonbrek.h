@@ -68,9 +68,11 @@
  *  (SDCC writes them there), a tune does not start: Play and TonbrekStart
  *  return TONBREK_VECTORS_MISSING at once.
  *  Every part of every note, sixty-fourths included, starts and ends within
- *  a few machine cycles of its time at any speed and crystal; every pitch is
- *  the nearest whole number of machine cycles a period, within 0.36% of equal
- *  temperament from 6 to 24 MHz.
+ *  a few machine cycles of its time at any speed and crystal; the first note
+ *  of a tune is 5 cycles short of its value. Every pitch is a whole number of
+ *  machine cycles a period, the nearest to a table of whole hertz: within
+ *  0.41% of equal temperament from C2 to B7 at any crystal from 6 to 24 MHz
+ *  (0.408%, B7 at 6.046 MHz, the worst; 0.23% at 12 MHz).
  *
  * What a tune borrows
  * -------------------
@@ -87,7 +89,8 @@
  *  time. One of high priority holds the tone back too: notes whose half
  *  period is shorter than the routine lose toggles while it runs (a 200 us
  *  routine: notes above about 2.5 kHz). The player's interrupt that starts a
- *  note runs for up to about 600 machine cycles at low priority.
+ *  note runs at low priority for up to 830 machine cycles at 12 MHz, 940 at
+ *  6 MHz, the tone's interrupts that come meanwhile included.
  *
  *  The serial port while a tune plays, by what makes its baud rate:
  *	baud rate from	tone timer 2		tone timer 1
@@ -100,8 +103,9 @@
  *	TONBREK_CRYSTAL_HZ	6000000..24000000, 12 clocks a machine cycle
  *	TONBREK_BEEPER_PORT	0x80 P0, 0x90 P1, 0xA0 P2 or 0xB0 P3
  *	TONBREK_BEEPER_BIT	0..7, the pin in that port
- *	TONBREK_BEEPER_IDLE	1, or 0 for a beeper driven through an inverting
- *				transistor: the level the pin rests at
+ *	TONBREK_BEEPER_IDLE	the level the pin rests at, the beeper silent:
+ *				1 for a PNP transistor or a beeper from the pin
+ *				to the supply, 0 for an NPN one or a ULN2003
  *	TONBREK_TONE_TIMER	2, or 1 for chips with only timers 0 and 1
  */
 
@@ -158,7 +162,7 @@
    of a note, at the top speed, outlast the interrupts that begin them: the
    silent eighth of a sixty-fourth the one that ends a sound (under 150
    cycles), the sounding half of a staccato one the one that starts a note
-   (under 700 cycles, its tone's interrupts included). */
+   (under 700 cycles, its tone's interrupts included: 623 measured at 6 MHz). */
 #define TONBREK_WHOLE_CYCLES(crystal, speed)	((unsigned long)(crystal) / 12 * 240 / (speed))
 #if TONBREK_CRYSTAL_HZ / 12 * 240 / TONBREK_SPEED_MAX / 64 / 8 < 150 || \
 	TONBREK_CRYSTAL_HZ / 12 * 240 / TONBREK_SPEED_MAX / 64 / 2 < 700
@@ -224,18 +228,17 @@ __data unsigned int TonbrekPhaseReload;		/* timer 0: the part now timed, or the 
 __data unsigned int TonbrekPhaseWraps;		/* wraps left in this part */
 __data unsigned int TonbrekSilenceWraps;	/* wraps of the silence to come */
 __data unsigned int TonbrekToneNext;		/* tone timer: the next note's long half, negated */
+/* The tone timer's first count falls short of a half period by the cycles
+   from the sound's first edge to the timer's start and from its overflow to
+   the toggle (TONBREK_TONE_LEAD; for timer 1's 16-bit halves, WIDE_LEAD):
+   the first half lasts as long as the others. */
 #if TONBREK_TONE_TIMER == 1
 #define TONBREK_TONE_HELD	10		/* cycles timer 1 stands still in a 16-bit reload: its instructions */
 __data unsigned int TonbrekToneReload;		/* what each half period adds to timer 1 */
-#endif
-/* The tone timer's first count falls short of a half period by the cycles
-   from the sound's first edge to the timer's start and from its overflow to
-   the toggle, so that the first half lasts as long as the others. */
-#if TONBREK_TONE_TIMER == 2
-#define TONBREK_TONE_LEAD	21
+#define TONBREK_TONE_LEAD	25
+#define TONBREK_TONE_WIDE_LEAD	36
 #else
-#define TONBREK_TONE_LEAD	25		/* halves counted in 8 bits */
-#define TONBREK_TONE_WIDE_LEAD	36		/* in 16 bits, the interrupt adding the next */
+#define TONBREK_TONE_LEAD	21
 #endif
 
 /* The tune, and the note that starts next */
@@ -900,12 +903,11 @@ static void TonbrekDivideWhole(unsigned int speed) __naked
 	__endasm;
 }
 
-/* Whether the interrupt vector at this address jumps to the routine: SDCC
-   writes the vectors in the file that holds main. */
-static __bit TonbrekVectorHolds(unsigned char TONBREK_CODE *vector, unsigned int routine)
-{
-	return vector[0] == 0x02 && vector[1] == (unsigned char)(routine >> 8) && vector[2] == (unsigned char)routine;
-}
+/* Whether a vector jumps to the routine: SDCC writes them where main is */
+#define TONBREK_VECTOR_BYTE(vector, i)	(((TONBREK_CODE unsigned char *)(vector))[i])
+#define TONBREK_JUMPS_TO(vector, routine)	(TONBREK_VECTOR_BYTE(vector, 0) == 0x02 /* ljmp */ \
+	&& TONBREK_VECTOR_BYTE(vector, 1) == (unsigned char)((unsigned int)(routine) >> 8) \
+	&& TONBREK_VECTOR_BYTE(vector, 2) == (unsigned char)(unsigned int)(routine))
 
 /* Starts a tune and returns at once; it plays from the interrupts. It does
    not start where the file that holds main lacks this header's interrupt
@@ -916,8 +918,8 @@ unsigned char TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, 
 	TonbrekHalt();
 	TonbrekLooping = TonbrekLoopAsked;
 	TonbrekLoopAsked = 0;
-	if (!TonbrekVectorHolds((unsigned char TONBREK_CODE *)0x000B, (unsigned int)TonbrekPhaseInterrupt)
-	    || !TonbrekVectorHolds((unsigned char TONBREK_CODE *)(8 * TONBREK_TONE_VECTOR + 3), (unsigned int)TonbrekToneInterrupt))
+	if (!TONBREK_JUMPS_TO(0x000B, TonbrekPhaseInterrupt)
+	    || !TONBREK_JUMPS_TO(8 * TONBREK_TONE_VECTOR + 3, TonbrekToneInterrupt))
 		return TONBREK_VECTORS_MISSING;
 	TonbrekTranspose = key % (unsigned char)12;
 	if (octave >= 2)
