@@ -53,21 +53,26 @@
  *	octave	1 = an octave down, 2 = as written, 3 = an octave up
  *	speed	1..TONBREK_SPEED_MAX (1200), quarter notes a minute: larger
  *		is faster. Other values play at the nearest end of the range.
- *  Play returns when the tune has ended. To play in the background:
- *	TonbrekStart(tune, key, octave, speed);	returns at once
+ *  Play returns when the tune has ended, or has been stopped, with 0. To play
+ *  in the background:
+ *	TonbrekStart(tune, key, octave, speed);	returns at once, with 0
  *	TonbrekBusy()	non-zero while a tune plays
  *	TonbrekStop();	silences it at once, from main or from an interrupt
- *			routine of either priority
+ *			routine of either priority; one that comes while
+ *			TonbrekStart runs keeps that tune from starting
  *	TonbrekLoop(1);	just before TonbrekStart: that tune repeats until
  *			stopped. The request holds for the next start only;
  *			TonbrekStop and Play drop it.
  *  Start tunes from one place, main or one interrupt routine. Where the file
- *  that holds main lacks this header, and so its interrupt vectors, a tune
- *  does not start and Play returns at once.
+ *  that holds main lacks this header, and so the player's interrupt vectors
+ *  (SDCC writes them there), a tune does not start: Play and TonbrekStart
+ *  return TONBREK_VECTORS_MISSING at once.
  *  Every part of every note, sixty-fourths included, starts and ends within
- *  a few machine cycles of its time at any speed and crystal; every pitch is
- *  the nearest whole number of machine cycles a period, within 0.36% of equal
- *  temperament from 6 to 24 MHz.
+ *  a few machine cycles of its time at any speed and crystal; the first note
+ *  of a tune is 5 cycles short of its value. Every pitch is a whole number of
+ *  machine cycles a period, the nearest to a table of whole hertz: within
+ *  0.41% of equal temperament from C2 to B7 at any crystal from 6 to 24 MHz
+ *  (0.408%, B7 at 6.046 MHz, the worst; 0.23% at 12 MHz).
  *
  * What a tune borrows
  * -------------------
@@ -84,7 +89,8 @@
  *  time. One of high priority holds the tone back too: notes whose half
  *  period is shorter than the routine lose toggles while it runs (a 200 us
  *  routine: notes above about 2.5 kHz). The player's interrupt that starts a
- *  note runs for up to about 600 machine cycles at low priority.
+ *  note runs at low priority for up to 830 machine cycles at 12 MHz, 940 at
+ *  6 MHz, the tone's interrupts that come meanwhile included.
  *
  *  The serial port while a tune plays, by what makes its baud rate:
  *	baud rate from	tone timer 2		tone timer 1
@@ -92,12 +98,14 @@
  *	timer 2		stops; restored after	keeps working
  *	modes 0 and 2	keep working		keep working
  *
- *  Settings, each defined before the #include or left to its default:
+ *  Settings, each defined before the #include or left to its default, the
+ *  same in every file (files that differ fail the link):
  *	TONBREK_CRYSTAL_HZ	6000000..24000000, 12 clocks a machine cycle
  *	TONBREK_BEEPER_PORT	0x80 P0, 0x90 P1, 0xA0 P2 or 0xB0 P3
  *	TONBREK_BEEPER_BIT	0..7, the pin in that port
- *	TONBREK_BEEPER_IDLE	1, or 0 for a beeper driven through an inverting
- *				transistor: the level the pin rests at
+ *	TONBREK_BEEPER_IDLE	the level the pin rests at, the beeper silent:
+ *				1 for a PNP transistor or a beeper from the pin
+ *				to the supply, 0 for an NPN one or a ULN2003
  *	TONBREK_TONE_TIMER	2, or 1 for chips with only timers 0 and 1
  */
 
@@ -154,7 +162,7 @@
    of a note, at the top speed, outlast the interrupts that begin them: the
    silent eighth of a sixty-fourth the one that ends a sound (under 150
    cycles), the sounding half of a staccato one the one that starts a note
-   (under 700 cycles, its tone's interrupts included). */
+   (under 700 cycles, its tone's interrupts included: 623 measured at 6 MHz). */
 #define TONBREK_WHOLE_CYCLES(crystal, speed)	((unsigned long)(crystal) / 12 * 240 / (speed))
 #if TONBREK_CRYSTAL_HZ / 12 * 240 / TONBREK_SPEED_MAX / 64 / 8 < 150 || \
 	TONBREK_CRYSTAL_HZ / 12 * 240 / TONBREK_SPEED_MAX / 64 / 2 < 700
@@ -168,13 +176,23 @@
 #else
 #define TONBREK_TONE_VECTOR	3
 #endif
-void Play(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant;
-void TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant;
+#define TONBREK_VECTORS_MISSING	1	/* what Play and TonbrekStart return when no tune can start */
+unsigned char Play(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant;
+unsigned char TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant;
 unsigned char TonbrekBusy(void);
 void TonbrekStop(void);
 void TonbrekLoop(unsigned char on);
 void TonbrekPhaseInterrupt(void) __interrupt(1) __naked;
 void TonbrekToneInterrupt(void) __interrupt(TONBREK_TONE_VECTOR) __naked;
+
+/* The settings must agree in every file: each file defines these names at its
+   settings, and the linker takes a name defined twice only at one value. Files
+   that disagree fail the link with "Multiple definition of" the name. They
+   take no memory. */
+__code __at (TONBREK_TONE_TIMER) unsigned char TonbrekSameToneTimerInEveryFile;
+__code __at (TONBREK_CRYSTAL_HZ) unsigned char TonbrekSameCrystalInEveryFile;
+__code __at (TONBREK_BEEPER_PORT + TONBREK_BEEPER_BIT) unsigned char TonbrekSameBeeperPinInEveryFile;
+__code __at (TONBREK_BEEPER_IDLE) unsigned char TonbrekSameBeeperIdleInEveryFile;
 #endif
 
 #if defined(TONBREK_IMPLEMENTATION) || defined(TONBREK_TABLES_ONLY)
@@ -210,9 +228,17 @@ __data unsigned int TonbrekPhaseReload;		/* timer 0: the part now timed, or the 
 __data unsigned int TonbrekPhaseWraps;		/* wraps left in this part */
 __data unsigned int TonbrekSilenceWraps;	/* wraps of the silence to come */
 __data unsigned int TonbrekToneNext;		/* tone timer: the next note's long half, negated */
+/* The tone timer's first count falls short of a half period by the cycles
+   from the sound's first edge to the timer's start and from its overflow to
+   the toggle (TONBREK_TONE_LEAD; for timer 1's 16-bit halves, WIDE_LEAD):
+   the first half lasts as long as the others. */
 #if TONBREK_TONE_TIMER == 1
 #define TONBREK_TONE_HELD	10		/* cycles timer 1 stands still in a 16-bit reload: its instructions */
 __data unsigned int TonbrekToneReload;		/* what each half period adds to timer 1 */
+#define TONBREK_TONE_LEAD	25
+#define TONBREK_TONE_WIDE_LEAD	36
+#else
+#define TONBREK_TONE_LEAD	21
 #endif
 
 /* The tune, and the note that starts next */
@@ -221,6 +247,7 @@ unsigned char TONBREK_CODE * __data TonbrekNext;
 __data unsigned char TonbrekTranspose;		/* semitones above the lowest octave */
 __data unsigned long TonbrekWhole;		/* a whole note in machine cycles */
 volatile __bit TonbrekPlaying;
+volatile __bit TonbrekStopAsked;	/* a stop came since TonbrekStart began */
 __bit TonbrekLoopAsked, TonbrekLooping;
 __bit TonbrekSilenceAhead;	/* the sound now playing ends before the note does */
 __bit TonbrekSounds;		/* the part that begins next sounds */
@@ -228,6 +255,7 @@ __bit TonbrekReadLater;		/* the next note is read when the silence begins */
 __bit TonbrekSilenceBegan;	/* the part that began is a staccato silence */
 __bit TonbrekAtEnd, TonbrekRest, TonbrekNextOdd;	/* the next note */
 __bit TonbrekToneOdd;		/* the period is odd: its halves alternate */
+__bit TonbrekReloadLong;	/* the tone timer's reload now holds the long half */
 
 /* The chip as the player found it */
 __data unsigned char TonbrekFoundTmod, TonbrekFoundTh0, TonbrekFoundTl0;
@@ -236,15 +264,14 @@ __bit TonbrekFoundEtone, TonbrekFoundPtone;
 
 #define TONBREK_TEN	((unsigned char)10)	/* so digits take the 8051's own division */
 #if TONBREK_BEEPER_IDLE		/* in assembly, by the pin's idle level */
-#define TONBREK_JB_IDLE	jb
 #define TONBREK_SET_IDLE	setb
 #else
-#define TONBREK_JB_IDLE	jnb
 #define TONBREK_SET_IDLE	clr
 #endif
 #if TONBREK_TONE_TIMER == 2
 #define TONBREK_TONE_RUN	TR2
 #define TONBREK_TONE_RUN_ASM	_TR2
+#define TONBREK_TONE_FLAG_ASM	_TF2
 #define TONBREK_TONE_ENABLE	ET2
 #define TONBREK_TONE_PRIORITY	PT2
 #define TONBREK_TMOD_BITS	0x0F		/* timer 0's half */
@@ -253,6 +280,7 @@ __data unsigned char TonbrekFoundRcap2h, TonbrekFoundRcap2l, TonbrekFoundTh2, To
 #else
 #define TONBREK_TONE_RUN	TR1
 #define TONBREK_TONE_RUN_ASM	_TR1
+#define TONBREK_TONE_FLAG_ASM	_TF1
 #define TONBREK_TONE_ENABLE	ET1
 #define TONBREK_TONE_PRIORITY	PT1
 #define TONBREK_TMOD_BITS	0xFF
@@ -263,9 +291,12 @@ __bit TonbrekToneWide;		/* a half period over 256 cycles: 16-bit reloads */
 
 /* Timer 0 counts lengths in 16 bits, timer 2 reloads 16 bits itself; timer 1
    reloads 8 bits itself or, for longer half periods, 16 bits from its
-   interrupt. */
+   interrupt. A stop that came while the tune was made ready holds: nothing
+   starts. */
 static void TonbrekTimerInit(void) __critical
 {
+	if (TonbrekStopAsked)
+		return;
 	TonbrekFoundTmod = TMOD;
 	TonbrekFoundTh0 = TH0;
 	TonbrekFoundTl0 = TL0;
@@ -302,15 +333,18 @@ static void TonbrekTimerInit(void) __critical
 	TONBREK_TONE_PRIORITY = 1;	/* the tone never waits for the lengths */
 	ET0 = 1;
 	TONBREK_TONE_ENABLE = 1;
+	TonbrekBeeper = TONBREK_BEEPER_IDLE;	/* each sound begins with an edge away from it */
 	TonbrekPlaying = 1;
 	TR0 = 1;
 }
 
 /* Tone: toggles the beeper every half period. The halves of an odd period
    under 512 cycles alternate, the long one first: the reload for the half
-   after next changes by one cycle at each toggle. Timer 1 counts such short
-   halves in 8 bits and reloads itself; longer ones, two equal halves, it
-   counts in 16 bits from the overflow, the interrupt adding the next. */
+   after next changes by one cycle at each toggle. The pin's level is never
+   read, since a transistor's base can hold it at the other level. Timer 1
+   counts such short halves in 8 bits and reloads itself; longer ones, two
+   equal halves, it counts in 16 bits from the overflow, the interrupt adding
+   the next. */
 #if TONBREK_TONE_TIMER == 2
 void TonbrekToneInterrupt(void) __interrupt(5) __naked
 {
@@ -318,7 +352,8 @@ void TonbrekToneInterrupt(void) __interrupt(5) __naked
 	clr	_TF2
 	cpl	_TonbrekBeeper
 	jnb	_TonbrekToneOdd, 00001$
-	TONBREK_JB_IDLE	_TonbrekBeeper, 00002$
+	cpl	_TonbrekReloadLong
+	jb	_TonbrekReloadLong, 00002$
 	inc	_RCAP2L
 	reti
 00002$:
@@ -334,7 +369,8 @@ void TonbrekToneInterrupt(void) __interrupt(3) __naked
 	jb	_TonbrekToneWide, 00003$
 	cpl	_TonbrekBeeper
 	jnb	_TonbrekToneOdd, 00001$
-	TONBREK_JB_IDLE	_TonbrekBeeper, 00002$
+	cpl	_TonbrekReloadLong
+	jb	_TonbrekReloadLong, 00002$
 	inc	_TH1
 	reti
 00002$:
@@ -415,6 +451,7 @@ static void TonbrekHalt(void)
 void TonbrekStop(void)
 {
 	TonbrekLoopAsked = 0;
+	TonbrekStopAsked = 1;
 	TonbrekHalt();
 }
 
@@ -573,17 +610,11 @@ static void TonbrekTimeNote(void) __naked
 	mov	c, _EA			; timed from the overflow, the tone held back meanwhile
 	clr	_EA
 	mov	_F0, c
+	jnb	_TonbrekPlaying, 00008$	; a stop came meanwhile: timer 0 stays as it left it
 	lcall	_TonbrekCommit
+00008$:
 	mov	c, _F0
 	mov	_EA, c
-	jb	_TonbrekPlaying, 00008$
-	mov	_TH0, _TonbrekFoundTh0	; a stop came meanwhile: timer 0 as found again
-	mov	_TL0, _TonbrekFoundTl0
-	mov	c, _TonbrekFoundTf0
-	mov	_TF0, c
-	mov	c, _TonbrekFoundTr0
-	mov	_TR0, c
-00008$:
 	mov	a, r0			; the silence, for later
 	mov	r4, a
 	orl	a, r1
@@ -730,33 +761,40 @@ void TonbrekPhaseInterrupt(void) __interrupt(1) __naked
 	addc	a, #0xFF
 	mov	(_TonbrekPhaseWraps + 1), a
 	orl	_TH0, #0x80
-	sjmp	00002$
+00002$:
+	mov	c, _F0
+	mov	_EA, c
+	pop	psw
+	pop	acc
+	reti
 00001$:
-	clr	TONBREK_TONE_RUN_ASM
-	TONBREK_SET_IDLE	_TonbrekBeeper	; the pin at rest, if only for a cycle between legato notes
-	mov	c, _TonbrekSounds
+	jnb	_TonbrekSounds, 00007$
+	clr	TONBREK_TONE_RUN_ASM		; a sound begins
+	clr	TONBREK_TONE_FLAG_ASM
+	clr	_TonbrekReloadLong
 #if TONBREK_BEEPER_IDLE
-	cpl	c
+	nop					; a cycle later where the pin rests high, as sounds always began
 #endif
-	mov	_TonbrekBeeper, c
+	cpl	_TonbrekBeeper			; with an edge, at whatever level a legato note left the pin
 	mov	c, _TonbrekNextOdd
 	mov	_TonbrekToneOdd, c
+	mov	a, (_TonbrekToneNext + 1)
 #if TONBREK_TONE_TIMER == 2
-	clr	_TF2
-	mov	_TH2, (_TonbrekToneNext + 1)
-	mov	_TL2, _TonbrekToneNext
-	mov	_RCAP2H, (_TonbrekToneNext + 1)
-	mov	a, _TonbrekToneNext
+	mov	_RCAP2H, a
+	mov	a, _TonbrekToneNext		; the reload: the short half, the first the long one
 	addc	a, #0x00
 	mov	_RCAP2L, a
-#else
-	clr	_TF1
-	mov	_TL1, _TonbrekToneNext
+	mov	a, _TonbrekToneNext
+	add	a, #TONBREK_TONE_LEAD
+	mov	_TL2, a
 	mov	a, (_TonbrekToneNext + 1)
+	addc	a, #0x00
+	mov	_TH2, a
+	setb	_TR2
+#else
 	cpl	a
 	jz	00003$
-	mov	_TH1, (_TonbrekToneNext + 1)	; a long half: 16-bit reloads
-	anl	_TMOD, #0x0F
+	anl	_TMOD, #0x0F			; a long half: 16-bit reloads
 	orl	_TMOD, #0x10
 	setb	_TonbrekToneWide
 	mov	a, _TonbrekToneNext
@@ -765,19 +803,32 @@ void TonbrekPhaseInterrupt(void) __interrupt(1) __naked
 	mov	a, (_TonbrekToneNext + 1)
 	addc	a, #0x00
 	mov	(_TonbrekToneReload + 1), a
-	sjmp	00004$
-00003$:
-	mov	c, _TonbrekNextOdd		; a short half: 8-bit auto-reload
 	mov	a, _TonbrekToneNext
+	add	a, #TONBREK_TONE_WIDE_LEAD
+	mov	_TL1, a
+	mov	a, (_TonbrekToneNext + 1)
 	addc	a, #0x00
 	mov	_TH1, a
-	anl	_TMOD, #0x0F
+	setb	_TR1
+	sjmp	00004$
+00003$:
+	anl	_TMOD, #0x0F			; a short half: 8-bit auto-reload
 	orl	_TMOD, #0x20
 	clr	_TonbrekToneWide
-00004$:
+	mov	a, _TonbrekToneNext		; the reload: the short half, the first the long one
+	addc	a, #0x00
+	mov	_TH1, a
+	mov	a, _TonbrekToneNext
+	add	a, #TONBREK_TONE_LEAD
+	mov	_TL1, a
+	setb	_TR1
 #endif
-	mov	c, _TonbrekSounds
-	mov	TONBREK_TONE_RUN_ASM, c
+	sjmp	00004$
+00007$:
+	clr	TONBREK_TONE_RUN_ASM		; a silence begins
+	TONBREK_SET_IDLE	_TonbrekBeeper
+	clr	TONBREK_TONE_FLAG_ASM
+00004$:
 	clr	_TonbrekSilenceBegan
 	jnb	_TonbrekSilenceAhead, 00005$
 	clr	_TonbrekSilenceAhead		; the sound ends, its silence begins
@@ -791,12 +842,7 @@ void TonbrekPhaseInterrupt(void) __interrupt(1) __naked
 	mov	c, _TonbrekReadLater
 	mov	_TonbrekSilenceBegan, c
 	jc	00005$
-00002$:
-	mov	c, _F0
-	mov	_EA, c
-	pop	psw
-	pop	acc
-	reti
+	ljmp	00002$
 00005$:
 	mov	c, _F0				; a note, or a staccato silence, begins
 	mov	_EA, c
@@ -857,19 +903,24 @@ static void TonbrekDivideWhole(unsigned int speed) __naked
 	__endasm;
 }
 
+/* Whether a vector jumps to the routine: SDCC writes them where main is */
+#define TONBREK_VECTOR_BYTE(vector, i)	(((TONBREK_CODE unsigned char *)(vector))[i])
+#define TONBREK_JUMPS_TO(vector, routine)	(TONBREK_VECTOR_BYTE(vector, 0) == 0x02 /* ljmp */ \
+	&& TONBREK_VECTOR_BYTE(vector, 1) == (unsigned char)((unsigned int)(routine) >> 8) \
+	&& TONBREK_VECTOR_BYTE(vector, 2) == (unsigned char)(unsigned int)(routine))
+
 /* Starts a tune and returns at once; it plays from the interrupts. It does
    not start where the file that holds main lacks this header's interrupt
-   vectors. */
-void TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant
+   vectors, nor when a stop comes before it is done. */
+unsigned char TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant
 {
-	TONBREK_CODE unsigned char *vector = (TONBREK_CODE unsigned char *)0x000B;
-
+	TonbrekStopAsked = 0;
 	TonbrekHalt();
 	TonbrekLooping = TonbrekLoopAsked;
 	TonbrekLoopAsked = 0;
-	if (vector[0] != 0x02 || vector[1] != (unsigned char)((unsigned int)TonbrekPhaseInterrupt >> 8)
-	    || vector[2] != (unsigned char)(unsigned int)TonbrekPhaseInterrupt)
-		return;
+	if (!TONBREK_JUMPS_TO(0x000B, TonbrekPhaseInterrupt)
+	    || !TONBREK_JUMPS_TO(8 * TONBREK_TONE_VECTOR + 3, TonbrekToneInterrupt))
+		return TONBREK_VECTORS_MISSING;
 	TonbrekTranspose = key % (unsigned char)12;
 	if (octave >= 2)
 		TonbrekTranspose += 12;
@@ -880,23 +931,27 @@ void TonbrekStart(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned 
 	TonbrekTune = TonbrekNext = tune;
 	TonbrekPrepare();
 	if (TonbrekAtEnd)
-		return;
+		return 0;
 	/* The first overflow begins the first note */
 	TonbrekPhaseWraps = 0;
 	TonbrekSilenceAhead = 0;
 	TonbrekSounds = !TonbrekRest;
 	TonbrekTimerInit();
 	EA = 1;
+	return 0;
 }
 
-void Play(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant
+unsigned char Play(unsigned char TONBREK_CODE *tune, unsigned char key, unsigned char octave, unsigned int speed) __reentrant
 {
+	unsigned char result;
+
 	TonbrekFoundEa = EA;
 	TonbrekLoopAsked = 0;
-	TonbrekStart(tune, key, octave, speed);
+	result = TonbrekStart(tune, key, octave, speed);
 	while (TonbrekPlaying)
 		;
 	EA = TonbrekFoundEa;
+	return result;
 }
 
 #endif /* TONBREK_TABLES_ONLY */

@@ -35,15 +35,18 @@ Measurement measureCalls(const std::vector<PinEdge>& edges, const std::vector<Na
             result.faults.push_back(named.name + ": nothing was played");
             return result;
         }
-        // Each sounding note's begin: the last fall near its due time.
+        // Each sounding note's begin: the last fall near its due time; after a legato note, whose
+        // sound may leave the pin low, the last edge.
         std::vector<std::optional<std::size_t>> begins(expected.size());
         const double callStart = edges[cursor].seconds - leadingRests;
         double due = callStart;
         for (std::size_t k = 0; k < expected.size(); due += expected[k++].valueSeconds()) {
             if (expected[k].frequencyHz == 0)
                 continue;
+            const bool afterLegato =
+                k > 0 && expected[k - 1].frequencyHz != 0 && expected[k - 1].silenceSeconds == 0;
             for (std::size_t e = cursor; e < edges.size() && edges[e].seconds <= due + guardSeconds; ++e)
-                if (!edges[e].level && edges[e].seconds >= due - guardSeconds)
+                if ((afterLegato || !edges[e].level) && edges[e].seconds >= due - guardSeconds)
                     begins[k] = e;
             if (!begins[k])
                 result.faults.push_back(describe(named, k) + ": no sound began at " + std::to_string(due) +

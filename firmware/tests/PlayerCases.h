@@ -29,7 +29,7 @@
 	X(WrittenRests, 0, 3, 600)	\
 	X(Extremes, 0, 2, TONBREK_SPEED_MAX)
 
-/* The beeper behind an inverting transistor: the pin rests low (with either tone timer) */
+/* The beeper driven through an NPN transistor: the pin rests low (with either tone timer) */
 #define PLAYER_CASES_IDLE_LOW(X)	\
 	X(Scale, 0, 2, 600)		\
 	X(Sharps, 11, 3, 600)		\

@@ -6,7 +6,7 @@
 
 __code unsigned char Jingle[] = { 0x15, 0x04, 0x17, 0x04, 0x19, 0x04, 0x00, 0x00 };	/* C4 E4 G4 sixteenths */
 
-void PlayJingle(void)
+unsigned char PlayJingle(void)
 {
-	Play(Jingle, 0, 2, 600);
+	return Play(Jingle, 0, 2, 600);
 }

@@ -15,6 +15,8 @@ namespace {
 using namespace board;
 
 const std::string TestsDir = KELVANE_PLAYER_TESTS_DIR;
+// What Play returns when the player's interrupt vectors are missing: TONBREK_VECTORS_MISSING.
+constexpr int TonbrekVectorsMissing = 1;
 
 BuiltProgram build(const std::vector<std::string>& programs, const std::vector<std::string>& definitions,
                    const ScratchFolder& folder) {
@@ -81,6 +83,7 @@ TEST(PlayerBuild, ATwoFileProgramPlaysFromEitherFile) {
     ASSERT_TRUE(built.linked) << built.messages;
     const SimulatorRun run = simulateTestProgram(built.ihx, "C52", 12e6, {0x95});
     ASSERT_TRUE(run.stoppedItself) << run.output;
+    EXPECT_EQ(run.xramByte, 0) << "Play reported a failure";
     const std::vector<NamedCall> calls = {{"Jingle", {{0x15, 0x04, 0x17, 0x04, 0x19, 0x04, 0, 0}, 0, 2, 600}},
                                           {"Answer", {{0x1A, 0x03, 0, 0}, 0, 2, 600}}};
     const Measurement measured =
@@ -109,15 +112,38 @@ TEST(PlayerBuild, ThePlayerMissingOrTwiceFailsTheLink) {
     }
 }
 
+// The jingle's file with a setting of its own, main's with the default: the link fails, naming the
+// setting; the default spelled otherwise links.
+TEST(PlayerBuild, FilesThatDisagreeOnASettingFailTheLink) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"TONBREK_TONE_TIMER=1", "Multiple definition of _TonbrekSameToneTimerInEveryFile"},
+        {"TONBREK_CRYSTAL_HZ=11059200UL", "Multiple definition of _TonbrekSameCrystalInEveryFile"},
+        {"TONBREK_BEEPER_PORT=0xA0", "Multiple definition of _TonbrekSameBeeperPinInEveryFile"},
+        {"TONBREK_BEEPER_BIT=4", "Multiple definition of _TonbrekSameBeeperPinInEveryFile"},
+        {"TONBREK_BEEPER_IDLE=0", "Multiple definition of _TonbrekSameBeeperIdleInEveryFile"},
+        {"TONBREK_CRYSTAL_HZ=(12000000)", ""},
+        {"TONBREK_TONE_TIMER=2", ""},
+    };
+    ScratchFolder folder;
+    const std::string main = TestsDir + "/TwoFileMain.c", jingle = TestsDir + "/TwoFileJingle.c";
+    for (const auto& [setting, message] : cases) {
+        const BuiltProgram built =
+            buildTestProgram({{main, jingle}, {}, false, {{jingle, {setting}}}}, folder.path());
+        EXPECT_EQ(built.linked, message.empty()) << setting << ":\n" << built.messages;
+        EXPECT_NE(built.messages.find(message), std::string::npos) << setting << ":\n" << built.messages;
+    }
+}
+
 // A file with main that lacks the header lacks the player's interrupt vectors: Play returns at once,
-// silent, instead of waiting for ever.
-TEST(PlayerBuild, WithoutTheHeaderInMainsFilePlayReturnsAtOnce) {
+// silent, instead of waiting for ever, and says why.
+TEST(PlayerBuild, WithoutTheHeaderInMainsFilePlayReturnsAtOnceSayingTheVectorsAreMissing) {
     ScratchFolder folder;
     const BuiltProgram built = build({"TwoFileMain.c", "TwoFileJingle.c"}, {"WITHOUT_HEADER"}, folder);
     ASSERT_TRUE(built.linked) << built.messages;
     const SimulatorRun run = simulateTestProgram(built.ihx, "C52", 12e6, {0x95});
     EXPECT_TRUE(run.stoppedItself) << "Play waited for ever:\n" << run.output;
     EXPECT_TRUE(run.pins[0].edges.empty());
+    EXPECT_EQ(run.xramByte, TonbrekVectorsMissing) << "Play did not say why nothing played";
 }
 
 } // namespace

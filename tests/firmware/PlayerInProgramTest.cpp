@@ -50,8 +50,10 @@ struct UartCase {
 
 // 9600 baud at 11.0592 MHz from timer 1 or timer 2, the tone on the same timer or on the other: four
 // bytes go out before a tune, four while it plays and four after. Each byte takes as long as before
-// the tune after it, and while it plays where the tone has a timer of its own.
+// the tune after it, and while it plays where the tone has a timer of its own; main, which marks each
+// byte, may see it leave late by as long as a tone interrupt runs (under 30 machine cycles).
 TEST(PlayerInProgram, TheSerialPortKeepsItsBaudRate) {
+    const double toneInterruptSeconds = 30 * 12 / 11059200.0;
     const UartCase cases[] = {{1, 2, true}, {2, 1, true}, {1, 1, false}, {2, 2, false}};
     for (const UartCase& c : cases) {
         SCOPED_TRACE("baud rate from timer " + std::to_string(c.baudTimer) + ", tone on timer " +
@@ -74,7 +76,8 @@ TEST(PlayerInProgram, TheSerialPortKeepsItsBaudRate) {
         if (c.keepsWorkingDuringTune) {
             EXPECT_LT(sent[7].seconds, beeper.back().seconds);
             for (double seconds : intervals(sent, 4, 4))
-                EXPECT_NEAR(seconds, byteSeconds, byteSeconds * 0.01) << "while the tune plays";
+                EXPECT_NEAR(seconds, byteSeconds, byteSeconds * 0.01 + toneInterruptSeconds)
+                    << "while the tune plays";
         }
         EXPECT_GT(sent[8].seconds, beeper.back().seconds);
         for (double seconds : intervals(sent, 8, 4))
@@ -104,16 +107,29 @@ TEST(PlayerInProgram, TheProgramsInterruptsStayItsOwnAfterATune) {
         << "the tick ran on after Play gave interrupts back off";
 }
 
-// A thousand stops from a high-priority interrupt and 250 from a low-priority one, at random
-// moments among the player's own interrupts: each leaves the player's timers, their interrupt bits and
-// the beeper as found.
-TEST(PlayerInProgram, AStopFromAnInterruptOfEitherPriorityLeavesTheChipAsFound) {
-    for (int toneTimer : {2, 1}) {
-        SCOPED_TRACE("tone timer " + std::to_string(toneTimer));
-        const SimulatorRun run =
-            buildAndRun("StopTest.c", {"TONBREK_TONE_TIMER=" + std::to_string(toneTimer)}, 12e6, {0x95});
+struct StopCase {
+    const char* stops; // when the test program stops its tunes
+    int toneTimer;
+};
+
+// Stops from the program's own interrupt routines: 1250 at random moments among the player's own
+// interrupts, from either priority; one at every machine cycle across a note's start and its silence's,
+// from either priority; one at every machine cycle across TonbrekStart of a looping tune, from high
+// priority. Each must leave the player's timers, their interrupt bits and the beeper as found, and the
+// tune silent.
+TEST(PlayerInProgram, AStopAtAnyMomentLeavesTheChipAsFoundAndTheTuneSilent) {
+    const StopCase cases[] = {
+        {"STOPS_AT_RANDOM", 2},         {"STOPS_AT_RANDOM", 1},    {"STOPS_ACROSS_NOTE_START", 2},
+        {"STOPS_ACROSS_NOTE_START", 1}, {"STOPS_ACROSS_START", 2}, {"STOPS_ACROSS_START", 1},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(std::string(c.stops) + ", tone timer " + std::to_string(c.toneTimer));
+        const SimulatorRun run = buildAndRun(
+            "StopTest.c",
+            {std::string("STOPS=") + c.stops, "TONBREK_TONE_TIMER=" + std::to_string(c.toneTimer)}, 12e6,
+            {0x95});
         ASSERT_TRUE(run.stoppedItself) << run.output;
-        EXPECT_EQ(run.xramByte, 0) << "stops that left the chip changed";
+        EXPECT_EQ(run.xramByte, 0) << "stops that left the chip changed or the tune playing";
         EXPECT_TRUE(run.pins[0].edges.empty() || run.pins[0].edges.back().level) << "the beeper is left low";
     }
 }
@@ -126,9 +142,30 @@ TEST(PlayerInProgram, ALoopRequestHoldsForOneStart) {
     EXPECT_EQ(run.xramByte, 1) << "the second start looped";
 }
 
+// The frequency of the toggles strictly between two times, fitted to all of them (least squares), so
+// that a few toggles held back move it little.
+double fittedFrequency(const std::vector<PinEdge>& edges, double after, double before) {
+    std::vector<double> times;
+    for (const PinEdge& edge : edges)
+        if (edge.seconds > after && edge.seconds < before)
+            times.push_back(edge.seconds);
+    const double n = static_cast<double>(times.size());
+    double sumIndex = 0, sumTime = 0, sumIndexTime = 0, sumIndexSquared = 0;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        sumIndex += static_cast<double>(i);
+        sumTime += times[i];
+        sumIndexTime += static_cast<double>(i) * times[i];
+        sumIndexSquared += static_cast<double>(i * i);
+    }
+    const double half = (n * sumIndexTime - sumIndex * sumTime) / (n * sumIndexSquared - sumIndex * sumIndex);
+    return 1 / (2 * half);
+}
+
 // The program's own interrupt at high priority, 200 us of work every millisecond, holds the tone back
-// while it runs. Notes whose half period is longer than that keep their pitch and length; shorter ones
-// lose toggles while it runs (printed, not held to the music).
+// while it runs: a toggle that falls due meanwhile waits, the next comes on time. Notes whose half
+// period is longer keep their pitch over all their toggles; shorter ones lose toggles while it runs
+// (printed, not held to the music). A note begins late by as long as the routine runs at most, and the
+// next keeps its time.
 TEST(PlayerInProgram, NotesLongerThanAHighPriorityInterruptKeepTheirPitch) {
     const PlayerSettings settings = PlayerSettings::fromHeader(readFile(KELVANE_TONBREK_HEADER));
     std::vector<NamedCall> calls;
@@ -149,30 +186,35 @@ TEST(PlayerInProgram, NotesLongerThanAHighPriorityInterruptKeepTheirPitch) {
                 longestLoad = std::max(longestLoad, load[i].seconds - load[i - 1].seconds);
         EXPECT_NEAR(longestLoad, 200e-6, 20e-6);
 
-        // A note begins late by as long as the program's interrupt runs.
         const Measurement measured = measureCalls(run.pins[0].edges, calls, settings, longestLoad + 0.1e-3);
         for (const std::string& fault : measured.faults)
             std::printf("under load, tone timer %d: %s\n", toneTimer, fault.c_str());
-        Worst held;
         std::size_t heldNotes = 0;
+        double worstPitch = 0, worstOnset = 0;
         for (const MeasuredNote& note : measured.notes) {
-            const double halfPeriod = 1 / (2 * note.expected.frequencyHz);
-            if (halfPeriod > 1.5 * longestLoad) {
-                held.add(note, note.expected.frequencyHz, note.expected.soundingSeconds, note.expectedGap);
-                ++heldNotes;
-            } else {
+            const double intended = note.expected.frequencyHz;
+            if (1 / (2 * intended) <= 1.5 * longestLoad) {
                 std::printf("under load, tone timer %d: %s %.1f Hz for %.1f Hz (%+.2f%%)\n", toneTimer,
-                            note.where.c_str(), note.frequencyHz, note.expected.frequencyHz,
-                            100 * (note.frequencyHz / note.expected.frequencyHz - 1));
+                            note.where.c_str(), note.frequencyHz, intended,
+                            100 * (note.frequencyHz / intended - 1));
+                continue;
+            }
+            ++heldNotes;
+            const double pitch =
+                std::abs(fittedFrequency(run.pins[0].edges, note.begin, note.end.low) / intended - 1);
+            EXPECT_LE(pitch, 0.005) << note.where;
+            worstPitch = std::max(worstPitch, pitch);
+            if (note.next) {
+                const double onset =
+                    std::abs(*note.next - note.begin - note.expected.soundingSeconds - note.expectedGap);
+                EXPECT_LE(onset, longestLoad + 50e-6) << note.where << ": the next note begins off its time";
+                worstOnset = std::max(worstOnset, onset);
             }
         }
         EXPECT_GT(heldNotes, 15u);
-        EXPECT_LE(held.pitch, 0.005) << held.pitchWhere;
-        EXPECT_LE(held.timing, 0.01) << held.timingWhere;
-        std::printf(
-            "under load, tone timer %d: notes with half periods over %.0f us: worst pitch %.3f%%, worst "
-            "sounding or silence %.3f%% of the value\n",
-            toneTimer, 1.5 * longestLoad * 1e6, held.pitch * 100, held.timing * 100);
+        std::printf("under load, tone timer %d: notes with half periods over %.0f us: worst pitch %.3f%%, "
+                    "worst onset %.3f ms off\n",
+                    toneTimer, 1.5 * longestLoad * 1e6, worstPitch * 100, worstOnset * 1e3);
     }
 }
 

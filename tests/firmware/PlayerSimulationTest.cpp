@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -138,6 +139,33 @@ void checkAsRead(const Measurement& measured, std::size_t call, std::span<const 
                 worstOnset * 1000);
 }
 
+// How each sound begins on the pin: with one edge, the first half period as long as the others (within
+// the few cycles an interrupt may wait for the instruction under way), and, after a legato note, no edge
+// just before it: the pin goes on from the level the last note left.
+void checkSoundBeginnings(const std::vector<PinEdge>& edges, const Measurement& measured, const Build& build,
+                          const PlayerSettings& settings) {
+    const double cycle = 12 / build.crystalHz;
+    double worstFirstHalf = 0;
+    for (const MeasuredNote& note : measured.notes) {
+        const auto begin = std::lower_bound(edges.begin(), edges.end(), note.begin,
+                                            [](const PinEdge& edge, double t) { return edge.seconds < t; });
+        ASSERT_TRUE(begin != edges.end() && begin + 1 != edges.end()) << note.where;
+        const double firstHalf = (begin + 1)->seconds - begin->seconds, half = 1 / (2 * note.frequencyHz);
+        worstFirstHalf = std::max(worstFirstHalf, std::abs(firstHalf - half));
+        EXPECT_LE(std::abs(firstHalf - half), 5 * cycle)
+            << note.where << ": first half period " << firstHalf / cycle << " cycles for " << half / cycle;
+        const std::vector<ExpectedNote> expected = expectedNotes(build.calls[note.call].call, settings);
+        const bool afterLegato = note.index > 0 && expected[note.index - 1].frequencyHz != 0 &&
+                                 expected[note.index - 1].silenceSeconds == 0;
+        if (afterLegato && begin != edges.begin()) {
+            EXPECT_GE(begin->seconds - (begin - 1)->seconds, 8 * cycle)
+                << note.where << ": the pin moved just before the note began";
+        }
+    }
+    std::printf("%s: worst first half period %.1f cycles off the others\n",
+                std::filesystem::path(build.firmware).stem().c_str(), worstFirstHalf / cycle);
+}
+
 // Plays the build's calls and checks every note on the pin, the preview's model of it, and the chip
 // left as it was found; prints the worst errors and returns those against the music.
 Worst checkBuild(const Build& build) {
@@ -165,6 +193,7 @@ Worst checkBuild(const Build& build) {
         ADD_FAILURE() << fault;
     EXPECT_EQ(measured.edgesAfterLastCall, 0u) << "the pin moved after the last closing pair";
     EXPECT_GT(measured.notes.size(), 20u);
+    checkSoundBeginnings(edges, measured, build, settings);
     for (std::size_t call = 0; call < build.calls.size(); ++call)
         if (build.calls[call].name == "WrittenRests")
             checkAsRead(measured, call, WrittenRestsAsRead, build.calls[call].call.speed, settings);

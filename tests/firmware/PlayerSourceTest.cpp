@@ -54,8 +54,8 @@ TEST(PlayerSource, ArrangedAsTheAboutBoxDescribesIt) {
         "The two timers' reload values",
         "void TonbrekTimerInit(void)",
         "void TonbrekToneInterrupt(void) __interrupt",
-        "void TonbrekStart(",
-        "void Play(",
+        "unsigned char TonbrekStart(",
+        "unsigned char Play(",
         "Appendix",
         "#endif /* TONBREK_H */",
     };

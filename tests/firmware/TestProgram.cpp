@@ -20,6 +20,9 @@ BuiltProgram buildTestProgram(const TestProgram& program, const std::string& fol
     for (const std::string& source : program.sources) {
         const std::string object = folder + "/" + std::filesystem::path(source).stem().string() + ".rel";
         std::vector<std::string> args = common;
+        if (const auto own = program.fileDefinitions.find(source); own != program.fileDefinitions.end())
+            for (const std::string& definition : own->second)
+                args.push_back("-D" + definition);
         args.insert(args.end(), {"-c", "-o", object, source});
         const ProgramRun compiled = runProgram(KELVANE_SDCC, args);
         built.messages += compiled.out + compiled.err;

@@ -2,6 +2,7 @@
 // test chooses: each source compiled on its own, then linked.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ struct TestProgram {
     std::vector<std::string> sources;     // paths of C files, the one with main first
     std::vector<std::string> definitions; // NAME or NAME=VALUE, as -D gives them
     bool largeModel = false;
+    std::map<std::string, std::vector<std::string>> fileDefinitions{}; // more for one source, by its path
 };
 
 struct BuiltProgram {

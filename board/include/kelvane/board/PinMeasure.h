@@ -34,7 +34,7 @@ struct MeasuredNote {
     ExpectedNote expected;
     double expectedGap = 0; // its silence and the rests after it, up to the next sounding note
     double frequencyHz = 0;
-    double begin = 0;           // the pin's first fall
+    double begin = 0;           // the pin's first edge
     Span end{0, 0};             // when the sound stopped
     std::optional<double> next; // the next sounding note's begin, in the same call
 };
@@ -45,9 +45,9 @@ struct Measurement {
     std::size_t edgesAfterLastCall = 0;
 };
 
-// Each sounding note begins with a fall at the time the values before it add up to, counted from the
-// call's first fall, give or take guardSeconds (the interrupt latency around a due time, and the blip
-// between legato notes); the tone toggles the pin until the sound ends with a rise.
+// Each sounding note begins with a fall (after a legato note, with an edge of either kind) at the time
+// the values before it add up to, counted from the call's first fall, give or take guardSeconds (the
+// interrupt latency around a due time); the tone toggles the pin until the sound ends with a rise.
 Measurement measureCalls(const std::vector<PinEdge>& edges, const std::vector<NamedCall>& calls,
                          const PlayerSettings& settings, double guardSeconds = 0.1e-3);
 
