@@ -50,7 +50,7 @@ std::string buildUsage() {
            std::to_string(PlayOptions::MinCrystalHz) + " to " + std::to_string(PlayOptions::MaxCrystalHz) +
            "\n"
            "  --beeper PIN     the beeper's pin, such as P1.5\n"
-           "  --beeper-idle L  the level the pin rests at: 1, or 0 behind an inverting transistor\n"
+           "  --beeper-idle L  the level the pin rests at: 1 for a PNP driver, 0 for an NPN or ULN2003 one\n"
            "  --tone-timer T   2 on chips with timer 2 (an 8052), 1 on chips without it\n"
            "  --flash BYTES, --ram BYTES, --xram BYTES\n"
            "                   the chip's memories, for the generic board\n"

@@ -32,8 +32,8 @@ std::optional<std::string> settingsProblem(const Chip& chip, const BoardSettings
         return theChip + " has no pin " + pin->name() + "; its pins are " + chip.pins.list();
     if (const auto idle = settings.beeperIdle; idle && *idle != 0 && *idle != 1)
         return "a beeper idle level of " + std::to_string(*idle) +
-               ": it is 1 (the pin rests high) or 0 (it rests low, for a beeper behind an inverting "
-               "transistor)";
+               ": it is 1 (the pin rests high, for a PNP driver) or 0 (it rests low, for an NPN or "
+               "ULN2003 driver)";
     if (const auto timer = settings.toneTimer; timer && *timer != 1 && *timer != 2)
         return "tone timer " + std::to_string(*timer) +
                ": the player sounds the tone on timer 2, or on timer 1 where there is no timer 2";

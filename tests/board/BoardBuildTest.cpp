@@ -167,7 +167,7 @@ TEST(BoardBuild, WaitsOutRestsBeforeAndBetweenTunes) {
     EXPECT_NEAR(notes[1].begin - notes[0].begin, 0.05 + 0.05 + 0.025 + 2e-3, 2e-3);
 }
 
-// A beeper behind an inverting transistor rests low. With either tone timer the pin goes low as the
+// A beeper driven through an NPN transistor rests low. With either tone timer the pin goes low as the
 // program starts and holds low whenever nothing sounds: before the first note, in each note's silence
 // with the rests after it, between the tunes and after the last. The notes are proven as on any board.
 TEST(BoardBuild, ABeeperRestingLowHoldsLowWheneverNothingSounds) {

@@ -14,7 +14,7 @@ namespace kelvane::board {
 struct BoardSettings {
     std::optional<int> crystalHz{};
     std::optional<PortPin> beeper{};
-    std::optional<int> beeperIdle{}; // the level the pin rests at: 1, or 0 behind an inverting transistor
+    std::optional<int> beeperIdle{}; // the level the pin rests at: 1 for a PNP driver, 0 for an NPN one
     std::optional<int> toneTimer{};  // 2 on chips with timer 2, 1 on chips without
     // The chip's memories in bytes, for a chip whose sizes the boards file leaves open.
     std::optional<int> flashBytes{};
