@@ -137,7 +137,7 @@ TEST(BoardCatalog, RefusesValuesTheChipOrThePlayerCannotHave) {
         {"small-board", {.toneTimer = 0}, "timer 2, or on timer 1"},
         {"small-board", {.crystalHz = 5999999}, "outside the player's range, 6000000 to 24000000 Hz"},
         {"small-board", {.crystalHz = 24000001}, "outside the player's range, 6000000 to 24000000 Hz"},
-        {"small-board", {.beeperIdle = 2}, "1 (the pin rests high) or 0 (it rests low"},
+        {"small-board", {.beeperIdle = 2}, "1 (the pin rests high, for a PNP driver) or 0 (it rests low, for an NPN"},
         {"small-board", {.flashBytes = 4096}, "has 2048 bytes of flash; --flash is for a chip whose sizes"},
         {"open-board", {}, "needs --crystal, --beeper, --tone-timer, --flash and --ram"},
         {"open-board",

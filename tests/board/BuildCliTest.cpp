@@ -101,7 +101,7 @@ TEST(BuildCli, RefusesMisuseUnknownBoardsAndImpossibleSettings) {
          "the 89C2051 has no pin P2.3; its pins are P1.0-P1.7, P3.0-P3.5, P3.7"},
         {{"--board", "89c51-12m-p15", "--tone-timer", "2", tune}, "the 89C51 has no timer 2"},
         {{"--board", "89c52-12m-p15", "--crystal", "40000000", tune}, "6000000 to 24000000 Hz"},
-        {{"--board", "89c52-12m-p15", "--beeper-idle", "3", tune}, "1 (the pin rests high) or 0"},
+        {{"--board", "89c52-12m-p15", "--beeper-idle", "3", tune}, "1 (the pin rests high, for a PNP driver) or 0"},
         {{"--board", "generic", "--crystal", "12000000", tune},
          "needs --beeper, --tone-timer, --flash and --ram"},
         {{"--board", "89c52-12m-p15", "--beeper", "P5.1", tune}, "--beeper takes a pin of P0 to P3"},
