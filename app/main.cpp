@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     if (!commandLine.startsWindow())
         return commandLine.exitCode();
     toolkit::TApplication Application(argc, argv);
+    Application.Title = QStringLiteral("Kelvane");
     toolkit::TApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
     toolkit::useLanguageOf(QLocale(QLocale::Chinese, QLocale::China));
     return Application.runGuarded([&] {

@@ -9,7 +9,8 @@
 
 namespace toolkit {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), Title(QGuiApplication::applicationDisplayName()) {
     registerFontSubstitutes();
     // What the windows do not dress in fonts of their own (file dialogs, tooltips) speaks in the face
     // of their captions, not in the desktop's fallback for Chinese, a thin Kai face.

@@ -38,6 +38,9 @@ public:
 
     QWidget* mainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
+    // Captions the message boxes and the error box; from the program's file name until it is set.
+    QString Title;
+
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
