@@ -70,6 +70,7 @@ public:
     PreviewSettingsMenu* PreviewSettings;
     FileCommands* Files;
     // The window's commands, on the editor's right-click menu with their shortcuts.
+    QAction* NewAction;
     QAction* OpenAction;
     QAction* SaveAction;
     QAction* SaveAsAction;

@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 #include "Fonts.h"
+#include "MenuKey.h"
 
 #include <QToolTip>
 
@@ -16,6 +17,7 @@ TApplication::TApplication(int& argc, char** argv)
     // of their captions, not in the desktop's fallback for Chinese, a thin Kai face.
     setFont(captionFont(DialogFontPixels));
     QToolTip::setFont(captionFont(DialogFontPixels));
+    new MenuKey(this);
 }
 
 TApplication::~TApplication() {

@@ -1,5 +1,6 @@
 // The application object: creates and owns the windows, runs the event loop, and shows an
-// exception that escapes any event handler in the standard error box, then goes on.
+// exception that escapes any event handler in the standard error box, then goes on. Shift+F10 opens
+// the menu of the control with the focus (MenuKey).
 #pragma once
 
 #include <QApplication>

@@ -34,6 +34,13 @@ FileCommands::FileCommands(toolkit::TMemo* editor, QWidget* window)
     connect(recentFiles_, &RecentFiles::changed, this, &FileCommands::remembered);
 }
 
+void FileCommands::startNew() {
+    if (!mayLoseChanges())
+        return;
+    showTune(QString());
+    document_->setFile(QString());
+}
+
 void FileCommands::open() {
     const QString path =
         toolkit::OpenFileName(window_, QStringLiteral("打开乐谱"), folders_.openFolder(), TuneFilter);

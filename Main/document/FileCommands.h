@@ -32,6 +32,8 @@ public:
     void setSongImporter(SongImporter importer) { songImporter_ = std::move(importer); }
     bool canImport() const { return bool(songImporter_); }
 
+    // Empties the editor for a new tune, once changes that would be lost are saved or let go.
+    void startNew();
     // Asks for a tune file and opens it.
     void open();
     // Writes the tune to its file; asks for a file name (saveAs) when it has none or the user cannot

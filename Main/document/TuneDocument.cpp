@@ -42,9 +42,11 @@ QString TuneDocument::name() const {
 }
 
 QString TuneDocument::windowTitle(const QString& programTitle) const {
-    const QString shown = name();
-    if (shown.isEmpty())
+    QString shown = name();
+    if (shown.isEmpty() && !modified_)
         return programTitle;
+    if (shown.isEmpty())
+        shown = QStringLiteral("无标题");
     return (modified_ ? QStringLiteral("*") : QString()) + shown + QStringLiteral(" — ") + programTitle;
 }
 

@@ -29,7 +29,8 @@ public:
     // Whether the editor's text differs from what was opened, imported or saved (from the empty text
     // for a tune typed from scratch).
     bool isModified() const { return modified_; }
-    // programTitle, or "NAME — programTitle" with "*" before NAME while the text is modified.
+    // programTitle, or "NAME — programTitle" with "*" before NAME while the text is modified; a tune
+    // typed from scratch is "*无标题 — programTitle".
     QString windowTitle(const QString& programTitle) const;
 
 signals:

@@ -1,0 +1,21 @@
+// Shift+F10 opens the right-click menu of the control with the focus, as the Menu key does, so that a
+// keyboard without a Menu key reaches every menu as well. The menu opens at the caret of a text control,
+// in the middle of any other.
+#pragma once
+
+#include <QObject>
+
+namespace toolkit {
+
+class MenuKey : public QObject {
+    Q_OBJECT
+
+public:
+    // Watches the keys of every window of the application.
+    explicit MenuKey(QObject* application);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace toolkit
