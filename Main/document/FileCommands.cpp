@@ -81,6 +81,20 @@ void FileCommands::openFile(const QString& path) {
 
 bool FileCommands::mayClose() { return document_->name().isEmpty() || mayLoseChanges(); }
 
+Draft FileCommands::draft() const {
+    return {editor_->toPlainText(), document_->filePath(), document_->songPath()};
+}
+
+void FileCommands::restore(const Draft& draft) {
+    showTune(draft.text);
+    QString fileText;
+    if (!draft.filePath.isEmpty())
+        if (const auto read = TuneFile::read(draft.filePath);
+            const QString* text = std::get_if<QString>(&read))
+            fileText = *text;
+    document_->restore(draft.filePath, draft.songPath, fileText);
+}
+
 void FileCommands::openTuneFile(const QString& path) {
     remember(path);
     const auto read = TuneFile::read(path);
@@ -168,6 +182,7 @@ bool FileCommands::mayLoseChanges() {
     case toolkit::SaveChoice::Save:
         return save();
     case toolkit::SaveChoice::Discard:
+        emit changesLetGo();
         return true;
     case toolkit::SaveChoice::Cancel:
         break;

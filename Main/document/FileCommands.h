@@ -7,6 +7,7 @@
 #pragma once
 
 #include "DialogFolders.h"
+#include "DraftFile.h"
 #include "RecentFiles.h"
 #include "SongImporter.h"
 #include "TuneDocument.h"
@@ -24,6 +25,7 @@ public:
     // window: the owner of the dialogs.
     FileCommands(toolkit::TMemo* editor, QWidget* window);
 
+    toolkit::TMemo* editor() const { return editor_; }
     TuneDocument* document() const { return document_; }
     RecentFiles* recentFiles() const { return recentFiles_; }
     DialogFolders& folders() { return folders_; }
@@ -49,11 +51,18 @@ public:
     // file are saved or let go as the user answers.
     bool mayClose();
 
+    // The editor's text with the document it belongs to, as a draft keeps it.
+    Draft draft() const;
+    // Brings back a draft: its text in the editor, modified against its file as it is now on disk.
+    void restore(const Draft& draft);
+
 signals:
     // An import sets the preview to the Play call that sounds the song as it goes.
     void songImported(const kelvane::preview::PlayOptions& play);
     // The folder of the last file picked, or the recent files, changed.
     void remembered();
+    // The user chose not to save the changes that the editor holds.
+    void changesLetGo();
 
 private:
     void openTuneFile(const QString& path);
