@@ -36,7 +36,7 @@ public:
 
     // Empties the editor for a new tune, once changes that would be lost are saved or let go.
     void startNew();
-    // Asks for a tune file and opens it.
+    // Asks for a tune file and opens it; a song picked among all files is imported.
     void open();
     // Writes the tune to its file; asks for a file name (saveAs) when it has none or the user cannot
     // write to it. False when nothing was saved.
@@ -44,8 +44,8 @@ public:
     bool saveAs();
     // Asks for a song and imports it.
     void importSong();
-    // A file dropped, picked from the recent files or named at start: imported when it is a song, else
-    // opened as a tune's text.
+    // A file picked to open, dropped, picked from the recent files or named at start: imported when it
+    // is a song, else opened as a tune's text. One that cannot be opened leaves the recent files.
     void openFile(const QString& path);
     // Whether the window may close: a tune typed from scratch closes at once; changes to a tune from a
     // file are saved or let go as the user answers.
@@ -77,7 +77,6 @@ private:
     bool mayLoseChanges();
     void showTune(const QString& text);
     void remember(const QString& path);
-    void forgetIfGone(const QString& path);
 
     toolkit::TMemo* editor_;
     QWidget* window_;
