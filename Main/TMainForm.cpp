@@ -7,6 +7,7 @@
 #include "Desktop.h"
 #include "Fonts.h"
 #include "LocalFiles.h"
+#include "MenuKey.h"
 #include "kelvane/encoding/CodeArrayWriter.h"
 #include "kelvane/encoding/NotationEncoder.h"
 
@@ -346,6 +347,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::FirmwareActionTriggered() {
     if (const std::optional<kelvane::NoteCodeBuffer> tune = encodeEditorText())
         Firmware->ShowModal(*tune, PreviewSettings->options(), Files->document()->offeredPath());
+}
+
+void TMainForm::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        toolkit::openMenuFromKeyboard(*Memo);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

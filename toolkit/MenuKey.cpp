@@ -24,6 +24,12 @@ QPoint menuPlace(QWidget& widget) {
 
 } // namespace
 
+void openMenuFromKeyboard(QWidget& widget) {
+    const QPoint at = menuPlace(widget);
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, widget.mapToGlobal(at), Qt::NoModifier);
+    QApplication::sendEvent(&widget, &menu);
+}
+
 MenuKey::MenuKey(QObject* application) : QObject(application) { application->installEventFilter(this); }
 
 // A key goes first to the control with the focus, so the control that receives it is the one whose menu
@@ -32,9 +38,7 @@ bool MenuKey::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() != QEvent::KeyPress || !widget || !isMenuKey(*static_cast<QKeyEvent*>(event)))
         return false;
-    const QPoint at = menuPlace(*widget);
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at), Qt::ShiftModifier);
-    QApplication::sendEvent(widget, &menu);
+    openMenuFromKeyboard(*widget);
     return true;
 }
 

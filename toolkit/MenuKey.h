@@ -5,7 +5,12 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace toolkit {
+
+// Opens the widget's right-click menu as the Menu key does: at its caret, or in its middle.
+void openMenuFromKeyboard(QWidget& widget);
 
 class MenuKey : public QObject {
     Q_OBJECT

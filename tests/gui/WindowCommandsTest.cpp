@@ -95,6 +95,10 @@ private slots:
                  qPrintable(previewMenu.join(u',')));
         // Shift+F10 types nothing.
         QVERIFY(MainForm->Memo->Text().isEmpty());
+        // A control without a menu of its own, such as the convert button that has the focus at start,
+        // opens the editor's.
+        QCOMPARE(menuFromTheKeyboard(MainForm->OKButton), editorMenu);
+        QCOMPARE(menuFromTheKeyboard(MainForm->CheckBox), editorMenu);
     }
 
     void theEmptyEditorHintsWhatToTypeAndWhereTheCommandsAre() {
