@@ -199,6 +199,10 @@ void TMainForm::createPreviewSettings() {
     PreviewSettings = new PreviewSettingsMenu(this);
     PreviewSettings->setTitle(QStringLiteral("试听设置"));
     PreviewSettings->setFont(font());
+    // The menu's keys reach its settings through their first box; Tab goes on to the others.
+    QWidget* settings = PreviewSettings->KeyBox->parentWidget();
+    settings->setFocusPolicy(Qt::TabFocus);
+    settings->setFocusProxy(PreviewSettings->KeyBox);
     PreviewButton->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PreviewButton, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { PreviewSettings->popup(PreviewButton->mapToGlobal(at)); });

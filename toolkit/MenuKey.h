@@ -1,6 +1,7 @@
 // Shift+F10 opens the right-click menu of the control with the focus, as the Menu key does, so that a
 // keyboard without a Menu key reaches every menu as well. The menu opens at the caret of a text control,
-// in the middle of any other.
+// in the middle of any other. Within a menu, Tab moves through the controls an entry holds (spin boxes)
+// before the menu moves on.
 #pragma once
 
 #include <QObject>

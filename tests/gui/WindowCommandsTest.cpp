@@ -101,6 +101,31 @@ private slots:
         QCOMPARE(menuFromTheKeyboard(MainForm->CheckBox), editorMenu);
     }
 
+    // In the 试听 menu the arrow keys reach the settings' first box, Tab the others, then the menu's entries.
+    void theKeyboardReachesEveryPreviewSetting() {
+        MainForm->PreviewButton->setFocus();
+        QTest::keyClick(MainForm->PreviewButton, Qt::Key_F10, Qt::ShiftModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(menu, static_cast<QMenu*>(MainForm->PreviewSettings));
+        // A popup hands its keys to its own focus, else to itself.
+        const auto press = [menu](Qt::Key key) {
+            QTest::keyClick(menu->focusWidget() ? menu->focusWidget() : menu, key);
+        };
+        press(Qt::Key_Down);
+        QCOMPARE(menu->focusWidget(), static_cast<QWidget*>(MainForm->PreviewSettings->KeyBox));
+        press(Qt::Key_Up);
+        press(Qt::Key_Tab);
+        QCOMPARE(menu->focusWidget(), static_cast<QWidget*>(MainForm->PreviewSettings->OctaveBox));
+        press(Qt::Key_Up);
+        press(Qt::Key_Tab);
+        QCOMPARE(menu->focusWidget(), static_cast<QWidget*>(MainForm->PreviewSettings->SpeedBox));
+        press(Qt::Key_Down);
+        press(Qt::Key_Tab);
+        QCOMPARE(menu->activeAction(), MainForm->PreviewSettings->SpeedChoices->menuAction());
+        menu->close();
+        QCOMPARE(PreviewSettingsMenu::playCall(MainForm->Preview->options()), "Play(Music_Code, 1, 3, 119)");
+    }
+
     void theEmptyEditorHintsWhatToTypeAndWhereTheCommandsAre() {
         const QString hint = MainForm->Memo->placeholderText();
         for (const QString& named : {"简谱", "逗号", "右键", "Shift+F10", "打开", "导入乐曲", "生成固件"})
