@@ -130,7 +130,7 @@ private slots:
         if (!contents.isNull())
             writeBytes(path, contents);
         const QString other = folder.filePath("other.txt");
-        for (const QString& arrival : {"recent", "dropped", "open dialog"}) {
+        for (const QString arrival : {"recent", "dropped", "open dialog"}) {
             RecordingDesktop desktop;
             TMainForm form;
             MainForm = &form;

@@ -86,8 +86,8 @@ private slots:
     // command and setting, and the 试听 button's.
     void shiftF10OpensTheMenuOfTheFocusedControl() {
         const QStringList editorMenu = menuFromTheKeyboard(MainForm->Memo);
-        for (const QString& command : {"新建", "打开…", "最近的文件", "保存", "导入乐曲…", "生成固件…",
-                                       "开始转换", "光标跟随末尾", "试听设置"})
+        for (const QString command : {"新建", "打开…", "最近的文件", "保存", "导入乐曲…", "生成固件…",
+                                      "开始转换", "光标跟随末尾", "试听设置"})
             QVERIFY2(editorMenu.contains(command), qPrintable(command + " not in " + editorMenu.join(u',')));
         const QStringList previewMenu = menuFromTheKeyboard(MainForm->PreviewButton);
         QVERIFY2(previewMenu.contains(QStringLiteral("常用速度")) &&
@@ -128,7 +128,7 @@ private slots:
 
     void theEmptyEditorHintsWhatToTypeAndWhereTheCommandsAre() {
         const QString hint = MainForm->Memo->placeholderText();
-        for (const QString& named : {"简谱", "逗号", "右键", "Shift+F10", "打开", "导入乐曲", "生成固件"})
+        for (const QString named : {"简谱", "逗号", "右键", "Shift+F10", "打开", "导入乐曲", "生成固件"})
             QVERIFY2(hint.contains(named), qPrintable(named));
         // What it shows to type is notation that converts.
         QVERIFY(hint.contains(QStringLiteral("1, 2, 3, 1,")));
