@@ -1,16 +1,44 @@
 #include "TAboutForm.h"
 
+#include "DialogFolders.h"
+
 #include "Desktop.h"
 #include "Fonts.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 TAboutForm* AboutForm = nullptr;
 
 namespace {
 
-const QString AuthorEmailAddress = QStringLiteral(KELVANE_AUTHOR_EMAIL);
-const QString AuthorWebAddress = QStringLiteral(KELVANE_AUTHOR_URL);
+// The project has no address of its own to send the user to; the links open what is installed with the
+// program instead, which works on the user's machine without a network.
+const QString ExamplesLink = QStringLiteral("示例乐曲");
+const QString ManualLink = QStringLiteral("使用说明");
+
+// The README installed with the program, else the source tree's in a development build; empty when
+// neither exists.
+QString manualPath() {
+    const QString candidates[] = {
+        QStringLiteral(KELVANE_README_INSTALL_PATH),
+#ifdef KELVANE_README_SOURCE_PATH
+        QStringLiteral(KELVANE_README_SOURCE_PATH),
+#endif
+    };
+    for (const QString& path : candidates)
+        if (QFileInfo(path).isFile())
+            return path;
+    return {};
+}
+
+// Opens the file or folder with the desktop's program for it, or says what is missing.
+void openInstalled(QWidget* owner, const QString& verb, const QString& path, const QString& missing) {
+    if (path.isEmpty())
+        return toolkit::ShowMessage(missing);
+    toolkit::ShellOpen(owner, verb, QUrl::fromLocalFile(path).toString());
+}
 
 constexpr QPoint WindowPosition{235, 134};
 constexpr int ClientWidth = 315;
@@ -101,7 +129,7 @@ void TAboutForm::createPanel() {
     StaticText4->setObjectName("StaticText4");
     QFont title = toolkit::pixelFont(QStringLiteral("楷体_GB2312"), 19);
     title.setBold(true);
-    StaticText4->setFont(title);
+    StaticText4->setFont(toolkit::withLatinFace(title, QStringLiteral("Times New Roman")));
     QPalette maroon = StaticText4->palette();
     maroon.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
     StaticText4->setPalette(maroon);
@@ -109,14 +137,15 @@ void TAboutForm::createPanel() {
 
     StaticText5 = new toolkit::TStaticText(QStringLiteral("Kelvane 开源项目  开发组"), surface);
     StaticText5->setObjectName("StaticText5");
+    StaticText5->setFont(toolkit::withLatinFace(font(), QStringLiteral("Times New Roman")));
     StaticText5->move(104, 64);
 
-    StaticTextEmail = createLink(QStringLiteral("Email: ") + AuthorEmailAddress, 88, surface);
+    StaticTextEmail = createLink(ExamplesLink, 88, surface);
     StaticTextEmail->setObjectName("StaticTextEmail");
     connect(StaticTextEmail, &toolkit::TStaticText::clicked, this, &TAboutForm::StaticTextEmailClick);
     connect(StaticTextEmail, &toolkit::TStaticText::mouseMoved, this, &TAboutForm::StaticTextEmailMouseMove);
 
-    StaticTextUrl = createLink(AuthorWebAddress, 112, surface);
+    StaticTextUrl = createLink(ManualLink, 112, surface);
     StaticTextUrl->setObjectName("StaticTextUrl");
     connect(StaticTextUrl, &toolkit::TStaticText::clicked, this, &TAboutForm::StaticTextUrlClick);
     connect(StaticTextUrl, &toolkit::TStaticText::mouseMoved, this, &TAboutForm::StaticTextUrlMouseMove);
@@ -147,9 +176,13 @@ void TAboutForm::PanelMouseMove() {
 }
 
 void TAboutForm::StaticTextEmailClick() {
-    toolkit::ShellOpen(this, QStringLiteral("Open"), QStringLiteral("mailto:") + AuthorEmailAddress);
+    openInstalled(this, QStringLiteral("Open"), DialogFolders::examplesFolder(),
+                  QStringLiteral("找不到示例乐曲的文件夹：Kelvane 的数据文件没有安装。"));
 }
 
-void TAboutForm::StaticTextUrlClick() { toolkit::ShellOpen(this, QString(), AuthorWebAddress); }
+void TAboutForm::StaticTextUrlClick() {
+    openInstalled(this, QString(), manualPath(),
+                  QStringLiteral("找不到使用说明。在终端中运行“man kelvane”可以阅读手册。"));
+}
 
 void TAboutForm::ImageClick() { StaticTextUrlClick(); }

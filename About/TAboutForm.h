@@ -1,5 +1,6 @@
-// The About box: the program's name, credits, two links, and on request the source of the
-// Tonbrek player routine that plays the arrays the program makes.
+// The About box: the program's name, credits, two links to what is installed with it (the example
+// tunes and the manual), and on request the source of the Tonbrek player routine that plays the arrays
+// the program makes.
 #pragma once
 
 #include "TImage.h"

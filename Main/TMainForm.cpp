@@ -7,6 +7,7 @@
 #include "Desktop.h"
 #include "Fonts.h"
 #include "LocalFiles.h"
+#include "MenuKey.h"
 #include "kelvane/encoding/CodeArrayWriter.h"
 #include "kelvane/encoding/NotationEncoder.h"
 
@@ -27,6 +28,11 @@ constexpr int SplitterHeight = 25;
 // Below the lowest button of the tool panel when the window is made as low as it goes.
 constexpr int ToolPanelBottomMargin = 8;
 const QString ProgramTitle = QStringLiteral("Kelvane ！");
+// Shown grey in the empty editor, so that a newcomer finds what to type and where the commands are.
+const QString EditorHint = QStringLiteral("在这里输入简谱，每个音符和记号后面加逗号，如：1, 2, 3, 1,\n"
+                                          "也可以点击右边的按钮输入。\n\n"
+                                          "右键单击这里（或按 Shift+F10）打开菜单：新建、打开、保存、\n"
+                                          "导入乐曲（MIDI 等）、生成固件、试听设置……");
 
 // Why the editor's text cannot be converted: a tune past the player's notes is told apart from a
 // typo, so the user does not hunt for one that is not there, and learns how much to cut.
@@ -76,6 +82,7 @@ void TMainForm::createTextPanes() {
     Memo->setFrameStyle(QFrame::Box | QFrame::Plain);
     Memo->setTabChangesFocus(true);
     Memo->setFixedHeight(EditorHeight);
+    Memo->setPlaceholderText(EditorHint);
     connect(Memo, &toolkit::TMemo::Change, this, &TMainForm::MemoChange);
 
     Splitter1 = new toolkit::TSplitter(Memo, Panel2->client());
@@ -144,6 +151,8 @@ void TMainForm::createFileActions() {
     connect(Files->document(), &TuneDocument::titleChanged, this, &TMainForm::showTitle);
     connect(Files, &FileCommands::songImported, this,
             [this](const kelvane::preview::PlayOptions& play) { PreviewSettings->setOptions(play); });
+    NewAction = addCommand(QStringLiteral("新建"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(NewAction, &QAction::triggered, Files, &FileCommands::startNew);
     OpenAction = addCommand(QStringLiteral("打开…"), QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(OpenAction, &QAction::triggered, Files, &FileCommands::open);
     SaveAction = addCommand(QStringLiteral("保存"), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -154,8 +163,8 @@ void TMainForm::createFileActions() {
     ImportAction->setEnabled(false);
     connect(ImportAction, &QAction::triggered, Files, &FileCommands::importSong);
 
-    Memo->addContextActions(
-        {OpenAction, Files->recentFiles()->menu()->menuAction(), SaveAction, SaveAsAction, ImportAction});
+    Memo->addContextActions({NewAction, OpenAction, Files->recentFiles()->menu()->menuAction(), SaveAction,
+                             SaveAsAction, ImportAction});
     setAcceptDrops(true);
     connect(Memo, &toolkit::TMemo::filesDropped, this, &TMainForm::openWhenDragEnds);
     connect(MemoEncode, &toolkit::TMemo::filesDropped, this, &TMainForm::openWhenDragEnds);
@@ -190,7 +199,12 @@ QAction* TMainForm::addCommand(const QString& text, const QKeySequence& shortcut
 
 void TMainForm::createPreviewSettings() {
     PreviewSettings = new PreviewSettingsMenu(this);
+    PreviewSettings->setTitle(QStringLiteral("试听设置"));
     PreviewSettings->setFont(font());
+    // The menu's keys reach its settings through their first box; Tab goes on to the others.
+    QWidget* settings = PreviewSettings->KeyBox->parentWidget();
+    settings->setFocusPolicy(Qt::TabFocus);
+    settings->setFocusProxy(PreviewSettings->KeyBox);
     PreviewButton->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PreviewButton, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { PreviewSettings->popup(PreviewButton->mapToGlobal(at)); });
@@ -201,7 +215,7 @@ void TMainForm::createPreviewSettings() {
 }
 
 void TMainForm::createFirmwareAction() {
-    FirmwareAction = new QAction(QStringLiteral("生成固件…"), this);
+    FirmwareAction = addCommand(QStringLiteral("生成固件…"), QKeySequence(Qt::CTRL | Qt::Key_B));
     connect(FirmwareAction, &QAction::triggered, this, &TMainForm::FirmwareActionTriggered);
     Memo->addContextActions({FirmwareAction});
     Firmware = new FirmwareDialog(this);
@@ -213,7 +227,8 @@ void TMainForm::createEditingAids() {
     FollowEndAction->setChecked(true);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
-    Memo->addContextActions({separator, FollowEndAction});
+    // The 试听 button's menu too, so that the editor's menu holds every setting.
+    Memo->addContextActions({separator, FollowEndAction, PreviewSettings->menuAction()});
     // Following the end, the last line may scroll up to the top of the view; an ordinary editor keeps
     // its caret in view by scrolling no further than needed, where Qt would centre it.
     connect(FollowEndAction, &QAction::toggled, Memo, &QPlainTextEdit::setCenterOnScroll);
@@ -335,6 +350,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::FirmwareActionTriggered() {
     if (const std::optional<kelvane::NoteCodeBuffer> tune = encodeEditorText())
         Firmware->ShowFor(*tune, PreviewSettings->options(), Files->document()->offeredPath());
+}
+
+void TMainForm::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        toolkit::openMenuFromKeyboard(*Memo);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

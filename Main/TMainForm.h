@@ -70,6 +70,7 @@ public:
     PreviewSettingsMenu* PreviewSettings;
     FileCommands* Files;
     // The window's commands, on the editor's right-click menu with their shortcuts.
+    QAction* NewAction;
     QAction* OpenAction;
     QAction* SaveAction;
     QAction* SaveAsAction;
@@ -108,6 +109,9 @@ public:
 protected:
     // Changes to a tune from a file are not lost without a question.
     void closeEvent(QCloseEvent* event) override;
+    // The Menu key or Shift+F10 on a control without a menu of its own opens the editor's, which holds
+    // the window's commands.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

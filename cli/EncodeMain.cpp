@@ -99,14 +99,15 @@ int run(int argc, char** argv) {
         complain("cannot read " + name + ": " + input.error());
         return ExitMisuse;
     }
+    const std::string place = fromStdin ? "<stdin>" : terminalQuotedIfNeeded(*options.file);
     const std::optional<NoteCodeBuffer> finished = reader.finish();
     if (!finished) {
-        std::fprintf(stderr, "%s\n",
-                     cli::notationErrorLine(fromStdin ? "<stdin>" : terminalQuotedIfNeeded(*options.file),
-                                            *reader.error())
-                         .c_str());
+        std::fprintf(stderr, "%s\n", cli::notationErrorLine(place, *reader.error()).c_str());
         return ExitIllegalNotation;
     }
+    // The tune converts as it stands; the user learns why it may be a note short.
+    if (const std::optional<TrailingToken> trailing = reader.trailingToken())
+        std::fprintf(stderr, "%s\n", cli::trailingTokenWarningLine(place, *trailing).c_str());
     const NoteCodeBuffer& tune = *finished;
     if (options.wav) {
         preview::ToneRenderer renderer(preview::modelTune(tune, options.play));

@@ -18,12 +18,20 @@ std::string describe(const NotationError& error) {
     return "illegal token " + terminalQuoted(error.token) + (error.tokenCut ? "..." : "");
 }
 
+std::string place(const std::string& name, TextPosition at) {
+    return name + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
 } // namespace
 
 std::string notationErrorLine(const std::string& name, const NotationError& error) {
-    const TextPosition at = error.position;
-    const std::string what = describe(error);
-    return name + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": error: " + what;
+    return place(name, error.position) + ": error: " + describe(error);
+}
+
+std::string trailingTokenWarningLine(const std::string& name, const TrailingToken& trailing) {
+    return place(name, trailing.position) + ": warning: " + terminalQuoted(trailing.token) +
+           (trailing.tokenCut ? "..." : "") +
+           " after the last comma is not converted (a comma ends every note)";
 }
 
 } // namespace kelvane::cli

@@ -11,4 +11,7 @@ namespace kelvane::cli {
 // "...: error: too many notes (at most 2047)".
 std::string notationErrorLine(const std::string& name, const NotationError& error);
 
+// "NAME:LINE:COLUMN: warning: '3' after the last comma is not converted (a comma ends every note)".
+std::string trailingTokenWarningLine(const std::string& name, const TrailingToken& trailing);
+
 } // namespace kelvane::cli

@@ -1,21 +1,26 @@
 #include "Desktop.h"
 
+#include "FileDialog.h"
 #include "TApplication.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+
+#include <limits>
 
 namespace toolkit {
 namespace {
 
 DesktopStandIn* standIn = nullptr;
 
-QString applicationTitle() { return QGuiApplication::applicationDisplayName(); }
+QString applicationTitle() {
+    const auto* application = qobject_cast<TApplication*>(qApp);
+    return application ? application->Title : QGuiApplication::applicationDisplayName();
+}
 
 // The window a box belongs to: the one the user works in, else the program's main window (a file
 // dropped from another program, or named on the command line, is opened while no window is active).
@@ -41,6 +46,32 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
+
+QString outOfRange(int value, int minimum, int maximum) {
+    return QStringLiteral("%1 超出了范围：请输入 %2 到 %3 之间的整数。").arg(value).arg(minimum).arg(maximum);
+}
+
+// Takes any whole number typed, where a spin box would refuse the key that takes it out of range and
+// leave a smaller number standing (1300 becoming 130); one out of range is told, and the box stays.
+class NumberDialog : public QInputDialog {
+public:
+    NumberDialog(int minimum, int maximum)
+        : QInputDialog(windowInFront()), minimum_(minimum), maximum_(maximum) {
+        putInFront(*this);
+        setInputMode(QInputDialog::IntInput);
+        setIntRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    }
+
+    void done(int result) override {
+        if (result == QDialog::Accepted && (intValue() < minimum_ || intValue() > maximum_))
+            return ShowMessage(outOfRange(intValue(), minimum_, maximum_));
+        QInputDialog::done(result);
+    }
+
+private:
+    int minimum_;
+    int maximum_;
+};
 
 } // namespace
 
@@ -77,14 +108,18 @@ SaveChoice AskToSave(const QString& text) {
 
 std::optional<int> AskNumber(const QString& caption, const QString& label, int value, int minimum,
                              int maximum) {
-    if (standIn)
-        return standIn->numberBox(caption, label, value, minimum, maximum);
-    QInputDialog dialog(windowInFront());
-    putInFront(dialog);
+    if (standIn) {
+        // The stand-in answers at once: a number out of range is told, and counts as no answer.
+        const std::optional<int> typed = standIn->numberBox(caption, label, value, minimum, maximum);
+        if (typed && (*typed < minimum || *typed > maximum)) {
+            ShowMessage(outOfRange(*typed, minimum, maximum));
+            return std::nullopt;
+        }
+        return typed;
+    }
+    NumberDialog dialog(minimum, maximum);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(label);
-    dialog.setInputMode(QInputDialog::IntInput);
-    dialog.setIntRange(minimum, maximum);
     dialog.setIntValue(value);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -100,13 +135,13 @@ void ShowException(const QString& message) {
 QString OpenFileName(QWidget* owner, const QString& caption, const QString& folder, const QString& filter) {
     if (standIn)
         return standIn->openFileName(caption, folder, filter);
-    return QFileDialog::getOpenFileName(owner, caption, folder, filter);
+    return FileDialog(owner, caption, folder, filter, QFileDialog::AcceptOpen).ask();
 }
 
 QString SaveFileName(QWidget* owner, const QString& caption, const QString& path, const QString& filter) {
     if (standIn)
         return standIn->saveFileName(caption, path, filter);
-    return QFileDialog::getSaveFileName(owner, caption, path, filter);
+    return FileDialog(owner, caption, path, filter, QFileDialog::AcceptSave).ask();
 }
 
 void ShellOpen(QWidget* owner, const QString& verb, const QString& target) {

@@ -30,21 +30,23 @@ public:
     virtual void shellOpen(QWidget* owner, const QString& verb, const QString& target) = 0;
 };
 
-// A modal box with the text and an OK button, captioned with the application's title.
+// A modal box with the text and an OK button, captioned with the application's title (TApplication's
+// Title).
 void ShowMessage(const QString& text);
 // A modal question captioned with the application's title, answered with 保存, 不保存 or 取消 (or
 // Escape, or the close box, which cancel).
 SaveChoice AskToSave(const QString& text);
 // A whole number from minimum to maximum that the user types or steps to, starting at value;
-// nothing when the user cancels.
+// nothing when the user cancels. A number out of range is refused with a message, never cut to fit.
 std::optional<int> AskNumber(const QString& caption, const QString& label, int value, int minimum,
                              int maximum);
 // The standard error box for an exception: its message, captioned with the application's title.
 void ShowException(const QString& message);
 // The file the user picks to open, starting in folder; empty when the user cancels. filter as
-// QFileDialog takes it ("Name (*.a *.b);;...").
+// QFileDialog takes it ("Name (*.a *.b);;..."). The dialogs are FileDialog's.
 QString OpenFileName(QWidget* owner, const QString& caption, const QString& folder, const QString& filter);
-// The name the user picks to save under, starting at path; empty when the user cancels.
+// The name the user picks to save under, starting at path, with the suffix of the chosen file type
+// added to a name typed without one; empty when the user cancels.
 QString SaveFileName(QWidget* owner, const QString& caption, const QString& path, const QString& filter);
 // Hands a mailto: link or a web address to the desktop; an empty verb means the target's default.
 // The target is opened as a URL, never run as a command.

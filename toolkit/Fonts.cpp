@@ -20,6 +20,12 @@ QFont captionFont(int pixelSize) {
     return font;
 }
 
+QFont withLatinFace(const QFont& font, const QString& latinFamily) {
+    QFont mixed = font;
+    mixed.setFamilies({latinFamily, font.family()});
+    return mixed;
+}
+
 void registerFontSubstitutes() {
     QFont::insertSubstitutions(
         QStringLiteral("宋体"),

@@ -11,6 +11,10 @@ QFont pixelFont(const QString& family, int pixelSize);
 // it at that size, not with the grey, soft edges of an antialiased outline.
 QFont captionFont(int pixelSize);
 
+// The font with its Latin letters taken from a proportional face: the Song and Kai faces installed draw
+// them in cells of one width, where a narrow letter stands apart from its word ("Kel vane").
+QFont withLatinFace(const QFont& font, const QString& latinFamily);
+
 // The windows name the classic Windows faces; each is drawn with an installed face of the same
 // style: a Song (Ming) face for 宋体, a Kai face for 楷体_GB2312, metric twins for the Western faces.
 void registerFontSubstitutes();

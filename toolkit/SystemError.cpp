@@ -54,4 +54,8 @@ QString systemErrorText(int errorNumber) {
     }
 }
 
+QString failureText(int failure, const QFileDevice& file) {
+    return failure ? systemErrorText(failure) : file.errorString();
+}
+
 } // namespace toolkit

@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 #include "Fonts.h"
+#include "MenuKey.h"
 
 #include <QToolTip>
 
@@ -9,12 +10,14 @@
 
 namespace toolkit {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), Title(QGuiApplication::applicationDisplayName()) {
     registerFontSubstitutes();
     // What the windows do not dress in fonts of their own (file dialogs, tooltips) speaks in the face
     // of their captions, not in the desktop's fallback for Chinese, a thin Kai face.
     setFont(captionFont(DialogFontPixels));
     QToolTip::setFont(captionFont(DialogFontPixels));
+    new MenuKey(this);
 }
 
 TApplication::~TApplication() {

@@ -1,5 +1,6 @@
 // The application object: creates and owns the windows, runs the event loop, and shows an
-// exception that escapes any event handler in the standard error box, then goes on.
+// exception that escapes any event handler in the standard error box, then goes on. Shift+F10 opens
+// the menu of the control with the focus (MenuKey).
 #pragma once
 
 #include <QApplication>
@@ -37,6 +38,9 @@ public:
     int runGuarded(const std::function<void()>& steps);
 
     QWidget* mainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+    // Captions the message boxes and the error box; from the program's file name until it is set.
+    QString Title;
 
     bool notify(QObject* receiver, QEvent* event) override;
 

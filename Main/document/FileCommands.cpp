@@ -13,11 +13,25 @@
 
 namespace {
 
-const QString TuneFilter = QStringLiteral("乐谱文本 (*.txt);;所有文件 (*)");
-const QString SongFilter = QStringLiteral("乐曲 (*.mid *.midi *.musicxml *.xml *.mxl *.rtttl);;所有文件 (*)");
-const QString DefaultTuneFileName = QStringLiteral("乐谱.txt");
+const QString TuneSuffix = QStringLiteral("txt");
+const QStringList SongSuffixes{QStringLiteral("mid"), QStringLiteral("midi"), QStringLiteral("musicxml"),
+                               QStringLiteral("xml"), QStringLiteral("mxl"),  QStringLiteral("rtttl")};
+const QString TuneFilter = QStringLiteral("乐谱文本 (*.%1);;所有文件 (*)").arg(TuneSuffix);
+const QString SongFilter =
+    QStringLiteral("乐曲 (*.%1);;所有文件 (*)").arg(SongSuffixes.join(QStringLiteral(" *.")));
+const QString DefaultTuneFileName = QStringLiteral("乐谱.") + TuneSuffix;
 
 QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+// What the file's name says it is: a tune's text, a song, or either.
+enum class NamedAs { Tune, Song, Either };
+
+NamedAs namedAs(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == TuneSuffix)
+        return NamedAs::Tune;
+    return SongSuffixes.contains(suffix) ? NamedAs::Song : NamedAs::Either;
+}
 
 // Saving replaces the file with a temporary file renamed over it, so its folder must take new files too.
 bool canWriteInPlace(const QString& path) {
@@ -34,11 +48,18 @@ FileCommands::FileCommands(toolkit::TMemo* editor, QWidget* window)
     connect(recentFiles_, &RecentFiles::changed, this, &FileCommands::remembered);
 }
 
+void FileCommands::startNew() {
+    if (!mayLoseChanges())
+        return;
+    showTune(QString());
+    document_->setFile(QString());
+}
+
 void FileCommands::open() {
     const QString path =
         toolkit::OpenFileName(window_, QStringLiteral("打开乐谱"), folders_.openFolder(), TuneFilter);
     if (!path.isEmpty())
-        openTuneFile(path);
+        openFile(path);
 }
 
 bool FileCommands::save() {
@@ -65,20 +86,38 @@ void FileCommands::importSong() {
         importSongFile(path, false);
 }
 
+// The file is opened or imported as its name says, so that a refusal is worded for what the user took
+// it to be. A file whose name does not say is a song when the importer takes it, else a tune's text; one
+// that cannot be read at all is refused as a file to open.
 void FileCommands::openFile(const QString& path) {
-    if (songImporter_)
-        importSongFile(path, true);
-    else
-        openTuneFile(path);
+    const NamedAs named = songImporter_ ? namedAs(path) : NamedAs::Tune;
+    const QFileInfo file(path);
+    if (named == NamedAs::Tune || (named == NamedAs::Either && !(file.isFile() && file.isReadable())))
+        return openTuneFile(path);
+    importSongFile(path, named == NamedAs::Either);
 }
 
 bool FileCommands::mayClose() { return document_->name().isEmpty() || mayLoseChanges(); }
+
+Draft FileCommands::draft() const {
+    return {editor_->toPlainText(), document_->filePath(), document_->songPath()};
+}
+
+void FileCommands::restore(const Draft& draft) {
+    showTune(draft.text);
+    QString fileText;
+    if (!draft.filePath.isEmpty())
+        if (const auto read = TuneFile::read(draft.filePath);
+            const QString* text = std::get_if<QString>(&read))
+            fileText = *text;
+    document_->restore(draft.filePath, draft.songPath, fileText);
+}
 
 void FileCommands::openTuneFile(const QString& path) {
     remember(path);
     const auto read = TuneFile::read(path);
     if (const auto* error = std::get_if<TuneFile::Error>(&read)) {
-        forgetIfGone(path);
+        recentFiles_->remove(path);
         return toolkit::ShowMessage(error->message);
     }
     if (!mayLoseChanges())
@@ -133,7 +172,7 @@ bool FileCommands::askTrack(const QString& path, std::optional<int>& track, bool
 void FileCommands::refuseImport(const QString& path, const ImportFailure& failure, bool textIfNoSong) {
     if (textIfNoSong && failure.kind == ImportFailure::Kind::NotASong)
         return openTuneFile(path);
-    forgetIfGone(path);
+    recentFiles_->remove(path);
     toolkit::ShowMessage(ImportMessages::refused(fileName(path), failure));
 }
 
@@ -161,6 +200,7 @@ bool FileCommands::mayLoseChanges() {
     case toolkit::SaveChoice::Save:
         return save();
     case toolkit::SaveChoice::Discard:
+        emit changesLetGo();
         return true;
     case toolkit::SaveChoice::Cancel:
         break;
@@ -177,10 +217,4 @@ void FileCommands::showTune(const QString& text) {
 void FileCommands::remember(const QString& path) {
     folders_.remember(path);
     emit remembered();
-}
-
-// A recent file that is gone is no longer offered.
-void FileCommands::forgetIfGone(const QString& path) {
-    if (!QFileInfo::exists(path))
-        recentFiles_->remove(path);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "DialogFolders.h"
+#include "DraftFile.h"
 #include "RecentFiles.h"
 #include "SongImporter.h"
 #include "TuneDocument.h"
@@ -24,6 +25,7 @@ public:
     // window: the owner of the dialogs.
     FileCommands(toolkit::TMemo* editor, QWidget* window);
 
+    toolkit::TMemo* editor() const { return editor_; }
     TuneDocument* document() const { return document_; }
     RecentFiles* recentFiles() const { return recentFiles_; }
     DialogFolders& folders() { return folders_; }
@@ -32,7 +34,9 @@ public:
     void setSongImporter(SongImporter importer) { songImporter_ = std::move(importer); }
     bool canImport() const { return bool(songImporter_); }
 
-    // Asks for a tune file and opens it.
+    // Empties the editor for a new tune, once changes that would be lost are saved or let go.
+    void startNew();
+    // Asks for a tune file and opens it; a song picked among all files is imported.
     void open();
     // Writes the tune to its file; asks for a file name (saveAs) when it has none or the user cannot
     // write to it. False when nothing was saved.
@@ -40,18 +44,25 @@ public:
     bool saveAs();
     // Asks for a song and imports it.
     void importSong();
-    // A file dropped, picked from the recent files or named at start: imported when it is a song, else
-    // opened as a tune's text.
+    // A file picked to open, dropped, picked from the recent files or named at start: imported when it
+    // is a song, else opened as a tune's text. One that cannot be opened leaves the recent files.
     void openFile(const QString& path);
     // Whether the window may close: a tune typed from scratch closes at once; changes to a tune from a
     // file are saved or let go as the user answers.
     bool mayClose();
+
+    // The editor's text with the document it belongs to, as a draft keeps it.
+    Draft draft() const;
+    // Brings back a draft: its text in the editor, modified against its file as it is now on disk.
+    void restore(const Draft& draft);
 
 signals:
     // An import sets the preview to the Play call that sounds the song as it goes.
     void songImported(const kelvane::preview::PlayOptions& play);
     // The folder of the last file picked, or the recent files, changed.
     void remembered();
+    // The user chose not to save the changes that the editor holds.
+    void changesLetGo();
 
 private:
     void openTuneFile(const QString& path);
@@ -66,7 +77,6 @@ private:
     bool mayLoseChanges();
     void showTune(const QString& text);
     void remember(const QString& path);
-    void forgetIfGone(const QString& path);
 
     toolkit::TMemo* editor_;
     QWidget* window_;

@@ -1,5 +1,7 @@
 #include "TuneDocument.h"
 
+#include "LineEnds.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -25,6 +27,17 @@ void TuneDocument::keep(const QString& filePath, const QString& songPath) {
     filePath_ = absolute(filePath);
     songPath_ = absolute(songPath);
     modified_ = false;
+    restored_ = false;
+    emit titleChanged();
+}
+
+void TuneDocument::restore(const QString& filePath, const QString& songPath, const QString& fileText) {
+    // As the editor holds it, lines joined by LF.
+    keptText_ = toolkit::withCrLf(fileText).remove(u'\r');
+    filePath_ = absolute(filePath);
+    songPath_ = absolute(songPath);
+    modified_ = differsFromKept();
+    restored_ = true;
     emit titleChanged();
 }
 
@@ -42,16 +55,24 @@ QString TuneDocument::name() const {
 }
 
 QString TuneDocument::windowTitle(const QString& programTitle) const {
-    const QString shown = name();
-    if (shown.isEmpty())
+    QString shown = name();
+    if (shown.isEmpty() && !modified_)
         return programTitle;
+    if (shown.isEmpty())
+        shown = QStringLiteral("无标题");
+    if (modified_ && restored_)
+        shown += QStringLiteral("（已恢复）");
     return (modified_ ? QStringLiteral("*") : QString()) + shown + QStringLiteral(" — ") + programTitle;
 }
 
 // Runs on every keystroke: texts of different lengths differ without reading them.
-void TuneDocument::editorChanged() {
+bool TuneDocument::differsFromKept() const {
     const QTextDocument* text = editor_->document();
-    const bool modified = text->characterCount() - 1 != keptText_.size() || text->toPlainText() != keptText_;
+    return text->characterCount() - 1 != keptText_.size() || text->toPlainText() != keptText_;
+}
+
+void TuneDocument::editorChanged() {
+    const bool modified = differsFromKept();
     if (modified == modified_)
         return;
     modified_ = modified;

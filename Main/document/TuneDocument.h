@@ -18,9 +18,15 @@ public:
     void setFile(const QString& path);
     // The editor's text is now the melody imported from the song at path.
     void setImportedSong(const QString& path);
+    // The editor's text is now one kept unsaved from an earlier run, of the tune file or song at the
+    // path; fileText is that file's text as it is now, or empty. The title says the text was restored
+    // until it is saved or replaced.
+    void restore(const QString& filePath, const QString& songPath, const QString& fileText);
 
     // The tune file that saving writes; empty for a tune typed from scratch or imported.
     const QString& filePath() const { return filePath_; }
+    // The song the text was imported from; empty for a tune from a file or typed from scratch.
+    const QString& songPath() const { return songPath_; }
     // The file that saving under a new name offers: the tune file, a text file named after the
     // imported song beside it, or none.
     QString offeredPath() const;
@@ -29,7 +35,8 @@ public:
     // Whether the editor's text differs from what was opened, imported or saved (from the empty text
     // for a tune typed from scratch).
     bool isModified() const { return modified_; }
-    // programTitle, or "NAME — programTitle" with "*" before NAME while the text is modified.
+    // programTitle, or "NAME — programTitle" with "*" before NAME while the text is modified; a tune
+    // typed from scratch is "*无标题 — programTitle", a restored one "*NAME（已恢复） — programTitle".
     QString windowTitle(const QString& programTitle) const;
 
 signals:
@@ -38,6 +45,7 @@ signals:
 private:
     void keep(const QString& filePath, const QString& songPath);
     void editorChanged();
+    bool differsFromKept() const;
 
     QPlainTextEdit* editor_;
     // The editor's text as it came, lines joined by LF as the editor holds them.
@@ -45,4 +53,5 @@ private:
     QString filePath_;
     QString songPath_;
     bool modified_ = false;
+    bool restored_ = false;
 };

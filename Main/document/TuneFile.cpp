@@ -2,10 +2,10 @@
 
 #include "LineEnds.h"
 #include "SystemError.h"
+#include "WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <fcntl.h>
@@ -18,31 +18,6 @@ namespace {
 
 QString displayName(const QString& path) { return QFileInfo(path).fileName(); }
 
-// Runs one step of reading or writing a file. On failure, failure is the system's reason for it, or 0
-// when Qt refused without asking the system.
-template <typename Step> bool attempt(Step step, int& failure) {
-    errno = 0;
-    if (step())
-        return true;
-    failure = errno;
-    return false;
-}
-
-QString reason(int failure, const QFileDevice& file) {
-    return failure ? toolkit::systemErrorText(failure) : file.errorString();
-}
-
-// A write may take only part of the bytes; the next one then says why it stopped.
-bool writeAll(QSaveFile& file, const QByteArray& bytes) {
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
 } // namespace
 
 // Opened without waiting and kept only when it is a regular file: a named pipe without a writer, or a
@@ -54,9 +29,10 @@ std::variant<QString, TuneFile::Error> TuneFile::read(const QString& path) {
         return Error{cannotOpen.arg(displayName(path), toolkit::systemErrorText(errno))};
     QFile file;
     int failure = 0;
-    if (!attempt([&] { return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle); }, failure)) {
+    if (!toolkit::attempt([&] { return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle); },
+                          failure)) {
         ::close(fd);
-        return Error{cannotOpen.arg(displayName(path), reason(failure, file))};
+        return Error{cannotOpen.arg(displayName(path), toolkit::failureText(failure, file))};
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
@@ -68,13 +44,14 @@ std::variant<QString, TuneFile::Error> TuneFile::read(const QString& path) {
             QStringLiteral("无法读取文件“%1”：%2").arg(displayName(path), toolkit::systemErrorText(errno))};
     // Read one byte past the limit, so that a file growing meanwhile is caught as well.
     QByteArray bytes;
-    if (!attempt(
+    if (!toolkit::attempt(
             [&] {
                 bytes = file.read(MaxBytes + 1);
                 return file.error() == QFileDevice::NoError;
             },
             failure))
-        return Error{QStringLiteral("无法读取文件“%1”：%2").arg(displayName(path), reason(failure, file))};
+        return Error{QStringLiteral("无法读取文件“%1”：%2")
+                         .arg(displayName(path), toolkit::failureText(failure, file))};
     if (bytes.size() > MaxBytes)
         return Error{QStringLiteral("文件“%1”太大（超过 %2 MB），不是乐谱文本。")
                          .arg(displayName(path))
@@ -89,20 +66,8 @@ std::variant<QString, TuneFile::Error> TuneFile::read(const QString& path) {
 }
 
 std::variant<std::monostate, TuneFile::Error> TuneFile::write(const QString& path, const QString& text) {
-    const QString cannotSave = QStringLiteral("无法保存文件“%1”：%2");
-    if (QFileInfo(path).isDir())
-        return Error{cannotSave.arg(displayName(path), toolkit::systemErrorText(EISDIR))};
-    const QByteArray bytes = toolkit::withCrLf(text).toUtf8();
-    QSaveFile file(path);
-    // Never falls back to writing over the file in place.
-    file.setDirectWriteFallback(false);
-    int failure = 0;
-    // Unbuffered, so that every write reports what reached the file: commit() does not notice a
-    // buffer flushed only in part, as on a full disk.
-    if (attempt([&] { return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }, failure) &&
-        attempt([&] { return writeAll(file, bytes); }, failure) &&
-        attempt([&] { return file.commit(); }, failure))
-        return std::monostate{};
-    // Without a commit the temporary file is removed and the old file stays untouched.
-    return Error{cannotSave.arg(displayName(path), reason(failure, file))};
+    if (const std::optional<QString> failure =
+            toolkit::WholeFile::write(path, toolkit::withCrLf(text).toUtf8()))
+        return Error{QStringLiteral("无法保存文件“%1”：%2").arg(displayName(path), *failure)};
+    return std::monostate{};
 }

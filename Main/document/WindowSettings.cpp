@@ -15,11 +15,12 @@ const QString LastFolder = QStringLiteral("files/lastFolder");
 const QString Recent = QStringLiteral("files/recent");
 const QString Board = QStringLiteral("firmware/board");
 
-// A number that was kept, or the fallback when there is none or it is no number.
-int number(const QSettings& settings, const QString& key, int fallback) {
+// A number that was kept, or the fallback when there is none, it is no number or it is out of range: a
+// value edited by hand stays where the user put it only when it means what the user meant.
+int number(const QSettings& settings, const QString& key, int minimum, int maximum, int fallback) {
     bool ok = false;
     const int value = settings.value(key).toInt(&ok);
-    return ok ? value : fallback;
+    return ok && minimum <= value && value <= maximum ? value : fallback;
 }
 
 } // namespace
@@ -40,11 +41,12 @@ WindowSettings::WindowSettings(TMainForm* window)
 }
 
 void WindowSettings::restore() {
-    // The menu holds each value to the player's range.
-    const kelvane::preview::PlayOptions designed = window_->PreviewSettings->options();
-    window_->PreviewSettings->setOptions({number(settings_, Key, designed.key),
-                                          number(settings_, Octave, designed.octave),
-                                          number(settings_, Speed, designed.speed)});
+    using kelvane::preview::PlayOptions;
+    const PlayOptions designed = window_->PreviewSettings->options();
+    window_->PreviewSettings->setOptions(
+        {number(settings_, Key, 0, PlayOptions::MaxKey, designed.key),
+         number(settings_, Octave, PlayOptions::MinOctave, PlayOptions::MaxOctave, designed.octave),
+         number(settings_, Speed, 1, PlayOptions::MaxSpeed, designed.speed)});
     window_->StayOnTopAction->setChecked(settings_.value(StayOnTop, true).toBool());
     window_->FollowEndAction->setChecked(settings_.value(FollowEnd, true).toBool());
     // A folder that has gone since leaves the dialogs where they start on a first run.

@@ -31,27 +31,28 @@ QString flawText(TokenFlaw flaw) {
 
 QString whatIsWrong(const NotationError& fault) {
     if (fault.kind == NotationError::Kind::MarkAfterRest)
-        return QStringLiteral("“%1” 不能用在休止符之后（休止符只能加 - 和 (.)）").arg(shownToken(fault));
+        return QStringLiteral("“%1” 不能用在休止符之后（休止符只能加 - 和 (.)）")
+            .arg(shownToken(fault.token, fault.tokenCut));
     if (fault.kind == NotationError::Kind::TooManyNotes)
         return QStringLiteral("第 %1 个音符超出了播放器的上限（%2 个音符）")
             .arg(fault.noteNumber)
             .arg(kelvane::NoteCodeBuffer::MaxNotes);
     if (fault.flaw == TokenFlaw::Empty)
         return QStringLiteral("这个逗号前没有音符或记号（多了一个逗号？）");
-    return flawText(fault.flaw).arg(shownToken(fault));
+    return flawText(fault.flaw).arg(shownToken(fault.token, fault.tokenCut));
 }
 
 } // namespace
 
-QString shownToken(const NotationError& fault) {
-    QString token = QString::fromUtf8(fault.token.data(), static_cast<qsizetype>(fault.token.size()));
+QString shownToken(const std::string& shown, bool cut) {
+    QString token = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
     for (QChar& c : token) {
         if (c.unicode() < 0x20)
             c = QChar(0x2400 + c.unicode());
         else if (c.unicode() == 0x7F)
             c = QChar(0x2421);
     }
-    return fault.tokenCut ? token + QStringLiteral("…") : token;
+    return cut ? token + QStringLiteral("…") : token;
 }
 
 QString notationFaultText(const NotationError& fault) {
@@ -59,4 +60,12 @@ QString notationFaultText(const NotationError& fault) {
         .arg(fault.position.line)
         .arg(fault.position.column)
         .arg(whatIsWrong(fault));
+}
+
+QString trailingTokenText(const kelvane::TrailingToken& trailing) {
+    return QStringLiteral(
+               "第 %1 行第 %2 列：“%3” 后面没有逗号，不会被转换（每个音符、每个记号后面都要有逗号）")
+        .arg(trailing.position.line)
+        .arg(trailing.position.column)
+        .arg(shownToken(trailing.token, trailing.tokenCut));
 }

@@ -1,4 +1,5 @@
-// The core's faults of the notation, worded in Chinese for the user.
+// The core's faults of the notation, and its warning of a token that no comma ends, worded in Chinese
+// for the user.
 #pragma once
 
 #include "kelvane/encoding/NotationEncoder.h"
@@ -9,6 +10,9 @@
 // "第 3 行第 12 列：“9” 不是音符（音符是 1–7）".
 QString notationFaultText(const kelvane::NotationError& fault);
 
+// What follows the last comma, which is not converted: "第 1 行第 5 列：“3” 后面没有逗号，不会被转换（…）".
+QString trailingTokenText(const kelvane::TrailingToken& trailing);
+
 // The token as the user can read it: control characters drawn as their symbols (a tab as ␉), and a
 // token that was cut short ending in "…".
-QString shownToken(const kelvane::NotationError& fault);
+QString shownToken(const std::string& token, bool cut);

@@ -12,9 +12,10 @@ namespace {
 
 using Span = toolkit::TMemo::Span;
 
-// The document positions of the faults: the check counts bytes of the text's UTF-8 form, the document
-// counts UTF-16 units. One pass, since the faults stand in the order of the text and do not overlap.
-void findInDocument(const QByteArray& utf8, const std::vector<kelvane::NotationError>& faults,
+// The document positions of the faults and of the token after the last comma: the check counts bytes of
+// the text's UTF-8 form, the document counts UTF-16 units. One pass, since they stand in the order of
+// the text and do not overlap; the token after the last comma comes after every fault.
+void findInDocument(const QByteArray& utf8, const kelvane::NotationCheck& check,
                     std::vector<Span>& stretches) {
     stretches.clear();
     std::size_t byte = 0;
@@ -27,9 +28,13 @@ void findInDocument(const QByteArray& utf8, const std::vector<kelvane::NotationE
         }
         return position;
     };
-    for (const kelvane::NotationError& fault : faults) {
+    for (const kelvane::NotationError& fault : check.faults) {
         const int begin = positionOf(fault.offset);
         stretches.push_back({begin, positionOf(fault.end)});
+    }
+    if (check.trailing) {
+        const int begin = positionOf(check.trailing->offset);
+        stretches.push_back({begin, positionOf(check.trailing->end)});
     }
 }
 
@@ -40,6 +45,15 @@ QTextCharFormat faultFormat() {
     format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     format.setUnderlineColor(Qt::red);
     format.setBackground(QColor(255, 0, 0, 40));
+    return format;
+}
+
+// A token that converts to nothing is no error: a dotted orange line on a pale yellow ground.
+QTextCharFormat warningFormat() {
+    QTextCharFormat format;
+    format.setUnderlineStyle(QTextCharFormat::DotLine);
+    format.setUnderlineColor(QColor(230, 120, 0));
+    format.setBackground(QColor(255, 200, 0, 70));
     return format;
 }
 
@@ -70,7 +84,7 @@ void NotationMarker::checkNow() {
     pause_.stop();
     const QByteArray text = editor_->toPlainText().toUtf8();
     kelvane::CheckNotation({text.constData(), static_cast<std::size_t>(text.size())}, check_);
-    findInDocument(text, check_.faults, stretches_);
+    findInDocument(text, check_, stretches_);
     changedSinceCheck_ = false;
     emit checked(check_);
     showMarksInView();
@@ -93,17 +107,18 @@ void NotationMarker::showMarksInView() {
     // The marks in place have moved with the text and are mostly the ones wanted. They are kept rather
     // than placed anew: placing a cursor, and drawing a changed mark, walks its line up to it, which on
     // a long line takes long.
-    static const QTextCharFormat format = faultFormat();
+    static const QTextCharFormat fault = faultFormat(), warning = warningFormat();
     const QList<QTextEdit::ExtraSelection> shown = editor_->extraSelections();
     QList<QTextEdit::ExtraSelection> marks;
     bool changed = shown.size() != static_cast<qsizetype>(markedFaults_.size());
     qsizetype next = 0;
-    for (const std::size_t fault : markedFaults_) {
-        const Span& stretch = stretches_[fault];
+    for (const std::size_t marked : markedFaults_) {
+        const Span& stretch = stretches_[marked];
+        const QTextCharFormat& format = isTrailing(marked) ? warning : fault;
         while (next < shown.size() && shown[next].cursor.selectionStart() < stretch.begin)
             ++next;
         if (next < shown.size() && shown[next].cursor.selectionStart() == stretch.begin &&
-            shown[next].cursor.selectionEnd() == stretch.end) {
+            shown[next].cursor.selectionEnd() == stretch.end && shown[next].format == format) {
             marks.append(shown[next]);
             continue;
         }
@@ -137,7 +152,10 @@ void NotationMarker::showTip(const QHelpEvent& help) {
     for (qsizetype i = 0; i < marks.size() && i < static_cast<qsizetype>(markedFaults_.size()); ++i) {
         const QTextCursor& mark = marks[i].cursor;
         if (mark.selectionStart() <= position && position < mark.selectionEnd()) {
-            QToolTip::showText(help.globalPos(), notationFaultText(check_.faults[markedFaults_[i]]),
+            const std::size_t marked = markedFaults_[i];
+            QToolTip::showText(help.globalPos(),
+                               isTrailing(marked) ? trailingTokenText(*check_.trailing)
+                                                  : notationFaultText(check_.faults[marked]),
                                editor_->viewport());
             return;
         }

@@ -1,5 +1,6 @@
 // Marks the faults of the notation in the editor while the user types: a red wavy underline under every
-// illegal token and every note past the player's limit, and a tooltip that says why.
+// illegal token and every note past the player's limit, and a tooltip that says why. A token after the
+// last comma, which is not converted, gets a warning's mark of its own.
 //
 //   editor change ─► (pause in typing) ─► CheckNotation ─► faults ─► underlines of the part in view
 //                                                       └─► checked(): the tune's size for others
@@ -49,10 +50,11 @@ private:
     QTimer pause_;
     // The last check, kept whole so that its memory serves the next one.
     kelvane::NotationCheck check_;
-    // Where its faults stand in the editor's text, in the same order.
+    // Where its faults stand in the editor's text, in the same order, then its token after the last comma.
     std::vector<toolkit::TMemo::Span> stretches_;
     // The text changed since the last check: the stretches are out of date, the marks in place are not.
     bool changedSinceCheck_ = false;
-    // The fault each mark in the editor stands for.
+    bool isTrailing(std::size_t stretch) const { return stretch == check_.faults.size(); }
+    // The stretch each mark in the editor stands for.
     std::vector<std::size_t> markedFaults_;
 };

@@ -1,5 +1,7 @@
 #include "TuneSizeTip.h"
 
+#include "NotationFaultText.h"
+
 #include "kelvane/preview/TonbrekModel.h"
 
 #include <cmath>
@@ -30,6 +32,7 @@ void TuneSizeTip::setCheck(const kelvane::NotationCheck& check) {
         notes_ > kelvane::NoteCodeBuffer::MaxNotes ? notes_ - kelvane::NoteCodeBuffer::MaxNotes : 0;
     illegalTokens_ = check.faultCount - notesPastLimit;
     tune_ = check.tune;
+    trailing_ = check.trailing;
     showOnTarget();
 }
 
@@ -39,22 +42,26 @@ void TuneSizeTip::setOptions(const kelvane::preview::PlayOptions& options) {
 }
 
 void TuneSizeTip::showOnTarget() {
-    if (illegalTokens_ > 0) {
-        target_->setToolTip(
-            QStringLiteral("有 %1 处非法字符，无法转换（编辑器中以红色波浪线标出）").arg(illegalTokens_));
-        return;
-    }
-    if (!tune_) {
-        target_->setToolTip(QStringLiteral("%1 个音符，超过播放器的上限（%2 个音符），无法转换")
-                                .arg(notes_)
-                                .arg(kelvane::NoteCodeBuffer::MaxNotes));
-        return;
-    }
+    QString tip = sizeText();
+    if (trailing_)
+        tip += QStringLiteral("\n注意：最后一个逗号之后的“%1”不会被转换（第 %2 行第 %3 列，后面缺少逗号）")
+                   .arg(shownToken(trailing_->token, trailing_->tokenCut))
+                   .arg(trailing_->position.line)
+                   .arg(trailing_->position.column);
+    target_->setToolTip(tip);
+}
+
+QString TuneSizeTip::sizeText() const {
+    if (illegalTokens_ > 0)
+        return QStringLiteral("有 %1 处非法字符，无法转换（编辑器中以红色波浪线标出）").arg(illegalTokens_);
+    if (!tune_)
+        return QStringLiteral("%1 个音符，超过播放器的上限（%2 个音符），无法转换")
+            .arg(notes_)
+            .arg(kelvane::NoteCodeBuffer::MaxNotes);
     const std::vector<kelvane::preview::ModelNote> played = kelvane::preview::modelTune(*tune_, options_);
     const double seconds =
         std::accumulate(played.begin(), played.end(), 0.0, [](double sum, const auto& note) {
             return sum + note.soundingSeconds + note.silenceSeconds;
         });
-    target_->setToolTip(
-        QStringLiteral("%1 个音符，%2 字节，%3").arg(notes_).arg(tune_->count).arg(clockText(seconds)));
+    return QStringLiteral("%1 个音符，%2 字节，%3").arg(notes_).arg(tune_->count).arg(clockText(seconds));
 }

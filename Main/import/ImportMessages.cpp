@@ -31,6 +31,8 @@ QString source(const std::string& english) {
     return source;
 }
 
+} // namespace
+
 // The library gives its reasons for the default part as phrases joined by commas.
 QString defaultReason(const std::string& english) {
     static const std::pair<const char*, const char*> phrases[] = {
@@ -54,6 +56,8 @@ QString defaultReason(const std::string& english) {
     }
     return reasons.join(u'、');
 }
+
+namespace {
 
 QString keyLine(const kelvane::ImportReport& report) {
     QString line = QStringLiteral("调：%1 大调，")

@@ -13,6 +13,8 @@ namespace ImportMessages {
 
 // The import done: the song's name, the Play call that sounds it as the song goes, and the report.
 QString imported(const QString& songName, const ImportedTune& tune);
+// Why the library takes a part by default ("named like a melody, sung to words"): "名称像旋律、配有歌词".
+QString defaultReason(const std::string& english);
 // The report of an import, a line each.
 QStringList reportLines(const kelvane::ImportReport& report);
 // Why the library refuses a song file, as one sentence.

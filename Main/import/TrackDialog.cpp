@@ -1,5 +1,7 @@
 #include "TrackDialog.h"
 
+#include "ImportMessages.h"
+
 #include "Desktop.h"
 
 #include <QDialogButtonBox>
@@ -64,6 +66,17 @@ TrackDialog::TrackDialog(const QString& songName, const std::vector<kelvane::Son
                            2 * Tracks->frameWidth());
     connect(Tracks, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
 
+    // As kelvane-import --list gives it, so that the user knows what the choice was made on.
+    DefaultReason = new QLabel(this);
+    DefaultReason->setWordWrap(true);
+    for (const kelvane::SongPart& part : parts)
+        if (part.isDefault && !part.defaultReason.empty())
+            DefaultReason->setText(QStringLiteral("默认选中%1 %2，理由：%3")
+                                       .arg(kindName(part.kind))
+                                       .arg(part.number)
+                                       .arg(ImportMessages::defaultReason(part.defaultReason)));
+    DefaultReason->setVisible(!DefaultReason->text().isEmpty());
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     buttons->addButton(QStringLiteral("导入"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
@@ -73,6 +86,7 @@ TrackDialog::TrackDialog(const QString& songName, const std::vector<kelvane::Son
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(question);
     layout->addWidget(Tracks, 1);
+    layout->addWidget(DefaultReason);
     layout->addWidget(buttons);
     // Wide enough for the question on one line and long names beside their number and count.
     setMinimumWidth(question->fontMetrics().horizontalAdvance(question->text()) +

@@ -166,8 +166,12 @@ bool NotationReader::closeToken(std::size_t commaOffset) {
     return goOn;
 }
 
+std::string NotationReader::shownPending() const {
+    const std::string_view kept(pending_.data(), std::min(pendingSize_, pending_.size()));
+    return std::string(wholeCharacters(kept, pendingCut()));
+}
+
 bool NotationReader::refuse(NotationError::Kind kind, std::size_t commaOffset) {
-    const bool cut = pendingSize_ > pending_.size();
     const std::string_view kept(pending_.data(), std::min(pendingSize_, pending_.size()));
     const bool empty = pendingSize_ == 0;
     NotationError error{.kind = kind,
@@ -175,8 +179,8 @@ bool NotationReader::refuse(NotationError::Kind kind, std::size_t commaOffset) {
                         .offset = empty ? commaOffset : pendingStart_,
                         .end = empty ? commaOffset + 1 : pendingEnd_,
                         .position = empty ? positionOf(commaOffset) : pendingPosition_,
-                        .token = std::string(wholeCharacters(kept, cut)),
-                        .tokenCut = cut,
+                        .token = shownPending(),
+                        .tokenCut = pendingCut(),
                         .noteNumber = kind == NotationError::Kind::TooManyNotes ? notes_ : 0};
     if (atFault_ == AtFault::Stop) {
         error_ = std::move(error);
@@ -201,6 +205,14 @@ std::optional<NoteCodeBuffer> NotationReader::finish() {
     return tune;
 }
 
-NotationCheck NotationReader::finishCheck() { return {std::move(faults_), faultCount_, notes_, finish()}; }
+std::optional<TrailingToken> NotationReader::trailingToken() const {
+    if (pendingSize_ == 0)
+        return std::nullopt;
+    return TrailingToken{pendingStart_, pendingEnd_, pendingPosition_, shownPending(), pendingCut()};
+}
+
+NotationCheck NotationReader::finishCheck() {
+    return {std::move(faults_), faultCount_, notes_, finish(), trailingToken()};
+}
 
 } // namespace kelvane

@@ -222,7 +222,12 @@ TEST(EncodeCliSafety, MemoryStaysBoundedWhateverTheInput) {
         {{"/dev/zero"}, {}, 2, "kelvane-encode: cannot read '/dev/zero'" + tooLarge},
         {{}, {"/dev/zero", {}, false}, 2, "kelvane-encode: cannot read standard input" + tooLarge},
         {{sparse}, {}, 2, "kelvane-encode: cannot read '" + sparse + "'" + tooLarge},
-        {{large}, {}, 0, ""}, // read through to the end, in constant memory
+        // Read through to the end, in constant memory; the zero bytes are shown cut short.
+        {{large},
+         {},
+         0,
+         large + ":1:4: warning: $'" + testing::repeated("\\000", 64) +
+             "'... after the last comma is not converted (a comma ends every note)\n"},
     };
     for (const Case& c : cases) {
         const testing::ProgramRun run = runAfter(MemoryLimit, c.args, {}, c.redirection);

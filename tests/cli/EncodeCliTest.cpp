@@ -106,6 +106,31 @@ TEST(EncodeCli, IllegalNotationIsReportedWhereItStands) {
     }
 }
 
+TEST(EncodeCli, ATokenAfterTheLastCommaIsConvertedWithoutButWarnedOf) {
+    struct WarnedCase {
+        std::string input;
+        std::string array; // of the notes before the last comma
+        std::string warning;
+    };
+    const std::string header = "unsigned char code Music_Code[]={ ";
+    const WarnedCase cases[] = {
+        {"1,2,3", header + "0x15,0x02, 0x16,0x02, 0x00,0x00 };\n",
+         "<stdin>:1:5: warning: '3' after the last comma is not converted (a comma ends every note)\n"},
+        {" 1,\r\n 2 |\r\n", header + "0x15,0x02, 0x00,0x00 };\n",
+         "<stdin>:2:2: warning: '2' after the last comma is not converted (a comma ends every note)\n"},
+        {" 1, x\ty", header + "0x15,0x02, 0x00,0x00 };\n",
+         "<stdin>:1:5: warning: 'x'$'\\t''y' after the last comma is not converted (a comma ends every "
+         "note)\n"},
+        {" 1, 2, |\r\n", header + "0x15,0x02, 0x16,0x02, 0x00,0x00 };\n", ""},
+    };
+    for (const WarnedCase& c : cases) {
+        const testing::ProgramRun run = runProgram(Encoder, {}, c.input);
+        EXPECT_EQ(run.exitCode, 0) << c.input;
+        EXPECT_EQ(run.out, c.array) << c.input;
+        EXPECT_EQ(run.err, c.warning) << c.input;
+    }
+}
+
 TEST(EncodeCli, TooManyNotesNamesTheFirstNoteThatDoesNotFit) {
     std::string notation;
     for (int line = 0; line < 2047 / 7; ++line)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,43 @@ TEST(CheckNotation, ReadsOnPastEveryFault) {
         EXPECT_EQ(oracle::disagreementWithOracle(c.text), std::nullopt) << c.name;
         EXPECT_EQ(plain.notes, c.notes) << c.name;
     }
+}
+
+struct TrailingCase {
+    std::string text;
+    std::optional<TrailingToken> trailing; // position, offset, end and token matter
+};
+
+// A comma ends every token, so whatever but layout follows the last one is left unread.
+const TrailingCase TrailingCases[] = {
+    {"1,2,3", TrailingToken{4, 5, {1, 5}, "3", false}},
+    {"1,2,3,", std::nullopt},
+    {"", std::nullopt},
+    {" 1, 2, | \r\n  ", std::nullopt},
+    {" 1, 2,\r\n 3 |", TrailingToken{9, 10, {2, 2}, "3", false}},
+    {"1,3 |3", TrailingToken{2, 6, {1, 3}, "33", false}},
+    {"1,x", TrailingToken{2, 3, {1, 3}, "x", false}},
+    {"1,\xE4\xB8\xAD", TrailingToken{2, 5, {1, 3}, "\xE4\xB8\xAD", false}},
+    {" 9, 5", TrailingToken{4, 5, {1, 5}, "5", false}},
+    {"1," + std::string(300, '2'), TrailingToken{2, 302, {1, 3}, std::string(64, '2'), true}},
+    {"5", TrailingToken{0, 1, {1, 1}, "5", false}},
+};
+
+TEST(CheckNotation, FindsWhatFollowsTheLastComma) {
+    for (const TrailingCase& c : TrailingCases) {
+        const NotationCheck check = CheckNotation(c.text);
+        ASSERT_EQ(check.trailing.has_value(), c.trailing.has_value()) << c.text;
+        if (!c.trailing)
+            continue;
+        EXPECT_EQ(check.trailing->offset, c.trailing->offset) << c.text;
+        EXPECT_EQ(check.trailing->end, c.trailing->end) << c.text;
+        EXPECT_EQ(check.trailing->position.line, c.trailing->position.line) << c.text;
+        EXPECT_EQ(check.trailing->position.column, c.trailing->position.column) << c.text;
+        EXPECT_EQ(check.trailing->token, c.trailing->token) << c.text;
+        EXPECT_EQ(check.trailing->tokenCut, c.trailing->tokenCut) << c.text;
+    }
+    // The tune stays as the encoder gives it: the token is not a note of it.
+    EXPECT_EQ(CheckNotation("1,2,3").tune->count, 6u);
 }
 
 TEST(CheckNotation, NumbersTheNotesPastTheLimit) {

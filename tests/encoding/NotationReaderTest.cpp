@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,6 +50,20 @@ std::string randomText(std::mt19937& random) {
     return text;
 }
 
+// Where the text after its last comma holds something other than layout, by a plain reading of it.
+struct Tail {
+    std::size_t offset;
+    std::size_t end;
+};
+std::optional<Tail> plainTail(std::string_view text) {
+    const std::size_t comma = text.rfind(',');
+    const std::size_t from = comma == std::string_view::npos ? 0 : comma + 1;
+    const std::size_t first = text.find_first_not_of(" |\r\n", from);
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    return Tail{first, text.find_last_not_of(" |\r\n") + 1};
+}
+
 TEST(NotationReader, ReadingInPiecesEqualsReadingWhole) {
     std::mt19937 random(8);
     for (int round = 0; round < 3000; ++round) {
@@ -68,6 +83,16 @@ TEST(NotationReader, ReadingInPiecesEqualsReadingWhole) {
         } else {
             const NoteCodeBuffer inPieces = *reader.finish(), whole = *EncodeNotation(text);
             EXPECT_TRUE(std::ranges::equal(inPieces.used(), whole.used())) << text;
+            const std::optional<TrailingToken> trailing = reader.trailingToken();
+            const std::optional<Tail> tail = plainTail(text);
+            ASSERT_EQ(trailing.has_value(), tail.has_value()) << text;
+            if (tail) {
+                EXPECT_EQ(trailing->offset, tail->offset) << text;
+                EXPECT_EQ(trailing->end, tail->end) << text;
+                const TextPosition at = textPositionOf(text, tail->offset);
+                EXPECT_EQ(trailing->position.line, at.line) << text;
+                EXPECT_EQ(trailing->position.column, at.column) << text;
+            }
         }
     }
 }

@@ -23,12 +23,16 @@ QString notes(int count) { return repeated(QStringLiteral(" 1,"), count); }
 
 toolkit::TMemo* editor() { return MainForm->Memo; }
 
+bool isWavyRed(const QTextEdit::ExtraSelection& mark) {
+    return mark.format.underlineStyle() == QTextCharFormat::WaveUnderline &&
+           mark.format.underlineColor() == QColor(Qt::red);
+}
+
 // The red wavy underlines in the editor.
 QList<QTextEdit::ExtraSelection> wavyMarks() {
     QList<QTextEdit::ExtraSelection> marks;
     for (const QTextEdit::ExtraSelection& mark : editor()->extraSelections())
-        if (mark.format.underlineStyle() == QTextCharFormat::WaveUnderline &&
-            mark.format.underlineColor() == QColor(Qt::red))
+        if (isWavyRed(mark))
             marks.append(mark);
     return marks;
 }
@@ -37,6 +41,16 @@ QStringList markedTexts() {
     QStringList texts;
     for (const QTextEdit::ExtraSelection& mark : wavyMarks())
         texts.append(mark.cursor.selectedText());
+    return texts;
+}
+
+// The marks that look unlike the red wave of a fault, and stand out from the text all the same.
+QStringList otherMarks() {
+    QStringList texts;
+    for (const QTextEdit::ExtraSelection& mark : editor()->extraSelections())
+        if (!isWavyRed(mark) && mark.format.underlineStyle() != QTextCharFormat::NoUnderline &&
+            mark.format.background().style() != Qt::NoBrush)
+            texts.append(mark.cursor.selectedText());
     return texts;
 }
 
@@ -168,6 +182,70 @@ private slots:
             QCOMPARE(seen[i].tipAtStart, tips[i]);
             QCOMPARE(seen[i].tipAtEnd, tips[i]);
         }
+    }
+
+    void warnsOfATokenAfterTheLastComma_data() {
+        QTest::addColumn<QString>("notation");
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QString>("warned");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("sizeTip");
+        const QString toldOf3 =
+            QStringLiteral("注意：最后一个逗号之后的“3”不会被转换（第 1 行第 8 列，后面缺少逗号）");
+        // Two quarter notes at 120 a minute play for a second.
+        QTest::newRow("a last note without its comma")
+            << " 1, 2, 3" << QStringList{} << "3"
+            << "第 1 行第 8 列：“3” 后面没有逗号，不会被转换（每个音符、每个记号后面都要有逗号）"
+            << "2 个音符，6 字节，0:01\n" + toldOf3;
+        QTest::newRow("after a fault")
+            << " 1, 9, 3" << QStringList{"9"} << "3"
+            << "第 1 行第 8 列：“3” 后面没有逗号，不会被转换（每个音符、每个记号后面都要有逗号）"
+            << "有 1 处非法字符，无法转换（编辑器中以红色波浪线标出）\n" + toldOf3;
+        QTest::newRow("on the next line, bar line and blanks around it")
+            << " 1,\r\n | 5_ |" << QStringList{} << "5_"
+            << "第 2 行第 4 列：“5_” 后面没有逗号，不会被转换（每个音符、每个记号后面都要有逗号）"
+            << "1 个音符，4 字节，0:01\n注意：最后一个逗号之后的“5_”不会被转换（第 2 行第 4 "
+               "列，后面缺少逗号）";
+        QTest::newRow("layout after the last comma") << " 1, 2, |\r\n " << QStringList{} << ""
+                                                     << ""
+                                                     << "2 个音符，6 字节，0:01";
+    }
+    void warnsOfATokenAfterTheLastComma() {
+        QFETCH(QString, notation);
+        QFETCH(QStringList, faults);
+        QFETCH(QString, warned);
+        QFETCH(QString, tip);
+        QFETCH(QString, sizeTip);
+        typeAndPause(notation);
+        QCOMPARE(markedTexts(), faults);
+        QCOMPARE(otherMarks(), warned.isEmpty() ? QStringList{} : QStringList{warned});
+        if (!warned.isEmpty()) {
+            const int at = static_cast<int>(notation.remove(u'\r').lastIndexOf(warned));
+            QCOMPARE(tipOver(at), tip);
+            QCOMPARE(tipOver(at + static_cast<int>(warned.size()) - 1), tip);
+        }
+        QCOMPARE(MainForm->OKButton->toolTip(), sizeTip);
+    }
+
+    // The token keeps its place while its comma comes and goes; its mark changes with it.
+    void aTokenGivenOrDeprivedOfItsCommaChangesItsMark() {
+        typeAndPause(QStringLiteral(" 1, x"));
+        QCOMPARE(otherMarks(), QStringList{"x"});
+        QVERIFY(markedTexts().isEmpty());
+        typeAndPause(QStringLiteral(" 1, x,"));
+        QCOMPARE(markedTexts(), QStringList{"x"});
+        QVERIFY(otherMarks().isEmpty());
+        QCOMPARE(tipOver(4), QStringLiteral("第 1 行第 5 列：“x” 含有简谱不用的字符"));
+        typeAndPause(QStringLiteral(" 1, x"));
+        QCOMPARE(otherMarks(), QStringList{"x"});
+        QVERIFY(markedTexts().isEmpty());
+    }
+
+    void theConversionLeavesTheTokenOut() {
+        typeAndPause(QStringLiteral(" 1, 2, 3"));
+        MainForm->OKButton->click();
+        QCOMPARE(MainForm->MemoEncode->Text(),
+                 QStringLiteral("unsigned char code Music_Code[]={ 0x15,0x02, 0x16,0x02, 0x00,0x00 };"));
     }
 
     void legalTokensHaveNoTip() {

@@ -6,9 +6,11 @@
 #include "QtLanguage.h"
 #include "TMainForm.h"
 
+#include "FileDialog.h"
 #include "Fonts.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -65,9 +67,8 @@ private slots:
     }
     void theFileDialogsAreChinese() {
         QFETCH(int, mode);
-        QFileDialog dialog(MainForm, QStringLiteral("打开乐谱"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(QFileDialog::AcceptMode(mode));
+        toolkit::FileDialog dialog(MainForm, QStringLiteral("打开乐谱"), QDir::tempPath(),
+                                   QStringLiteral("乐谱文本 (*.txt)"), QFileDialog::AcceptMode(mode));
         dialog.show();
         QStringList buttons;
         for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())

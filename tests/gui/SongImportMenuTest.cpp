@@ -106,6 +106,72 @@ private slots:
         MainForm = nullptr;
     }
 
+    // A file that cannot be opened is told in the words of what it is, a tune's text (打开) or a song
+    // (导入), however it arrives, and leaves the recent files.
+    void theWordsFitTheFileWhicheverWayItArrives_data() {
+        QTest::addColumn<QString>("name");        // in the test's folder, or a path of its own
+        QTest::addColumn<QByteArray>("contents"); // none: the file does not exist
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a tune that is gone") << "1.txt" << QByteArray() << "无法打开文件“1.txt”：";
+        QTest::newRow("a song that is gone") << "1.mid" << QByteArray() << "无法导入“1.mid”：";
+        QTest::newRow("a song that is no song")
+            << "garbage.mid" << QByteArray("garbage") << "“garbage.mid”不是可以导入的乐曲";
+        QTest::newRow("a tune that is no text")
+            << "noise.txt" << QByteArray("\x00\xFF", 2) << "文件“noise.txt”不是文本文件";
+        QTest::newRow("an unnamed file that is gone") << "tune" << QByteArray() << "无法打开文件“tune”：";
+        QTest::newRow("a device") << "/dev/zero" << QByteArray() << "“zero”不是普通文件";
+    }
+    void theWordsFitTheFileWhicheverWayItArrives() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, said);
+        QTemporaryDir folder;
+        const QString path = name.startsWith(u'/') ? name : folder.filePath(name);
+        if (!contents.isNull())
+            writeBytes(path, contents);
+        const QString other = folder.filePath("other.txt");
+        for (const QString arrival : {"recent", "dropped", "open dialog"}) {
+            RecordingDesktop desktop;
+            TMainForm form;
+            MainForm = &form;
+            form.setSongImporter(librarySongImporter());
+            form.Memo->SetText(QStringLiteral(" 1, 2,"));
+            form.Files->recentFiles()->setFiles({path, other});
+            if (arrival == "recent") {
+                form.Files->recentFiles()->menu()->actions().first()->trigger();
+            } else if (arrival == "dropped") {
+                form.openFile(path);
+            } else {
+                desktop.fileNames = {path};
+                form.OpenAction->trigger();
+            }
+            const auto messages = desktop.requestsOf("message");
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(messages[0].text.startsWith(said), qPrintable(arrival + ": " + messages[0].text));
+            QCOMPARE(form.Files->recentFiles()->files(), QStringList{other});
+            QCOMPARE(form.Memo->Text(), QStringLiteral(" 1, 2,"));
+            MainForm = nullptr;
+        }
+    }
+
+    // Importing it says the same as opening it any other way.
+    void aSongThatIsNoSongIsRefusedAlikeFromTheImportCommand() {
+        QTemporaryDir folder;
+        const QString song = folder.filePath("garbage.mid");
+        writeBytes(song, "garbage");
+        RecordingDesktop desktop;
+        TMainForm form;
+        MainForm = &form;
+        form.setSongImporter(librarySongImporter());
+        desktop.fileNames = {song};
+        form.ImportAction->trigger();
+        form.openFile(song);
+        const auto messages = desktop.requestsOf("message");
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages[1].text, messages[0].text);
+        MainForm = nullptr;
+    }
+
     // Every reason the library can give is worded in Chinese: no refusal reaches the window in English.
     void everyRefusalReasonIsWordedInChinese() {
         const QStringList formatWords{"MIDI",     "MusicXML", "XML",        "RTTTL",     "zip",  "tick",

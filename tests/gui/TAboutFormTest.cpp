@@ -1,10 +1,12 @@
 #include "TAboutForm.h"
 #include "GuiTestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -61,7 +63,9 @@ private slots:
     }
 
     void fontsResolveToInstalledFacesOfTheSameStyle() {
-        QVERIFY(QFontInfo(AboutForm->StaticText4->font()).family().contains(QStringLiteral("Kai")));
+        QFont title = AboutForm->StaticText4->font();
+        title.setFamilies({title.families().last()});
+        QVERIFY(QFontInfo(title).family().contains(QStringLiteral("Kai")));
         QVERIFY(QFontInfo(AboutForm->StaticText4->font()).bold());
         QVERIFY(QFontInfo(AboutForm->Memo->font()).fixedPitch());
         QVERIFY(QFontInfo(AboutForm->StaticTextUrl->font()).italic());
@@ -123,20 +127,41 @@ private slots:
         QCOMPARE(email->width(), restWidth);
     }
 
+    // The links lead to what is on the user's machine: the example tunes and the manual.
     void linksAndPictureOpenTheirTargets() {
         RecordingDesktop desktop;
         QTest::mouseClick(AboutForm->StaticTextEmail, Qt::LeftButton);
         QTest::mouseClick(AboutForm->StaticTextUrl, Qt::LeftButton);
         QTest::mouseClick(AboutForm->Image, Qt::LeftButton);
         QCOMPARE(desktop.requests.size(), 3);
-        QCOMPARE(desktop.requests[0].verb, QStringLiteral("Open"));
-        QCOMPARE(desktop.requests[0].text, QStringLiteral("mailto:" KELVANE_AUTHOR_EMAIL));
+        QCOMPARE(AboutForm->StaticTextEmail->text(), QStringLiteral("示例乐曲"));
+        QCOMPARE(desktop.requests[0].kind, QStringLiteral("open"));
         QCOMPARE(desktop.requests[0].owner, static_cast<QWidget*>(AboutForm));
+        const QString examples = QUrl(desktop.requests[0].text).toLocalFile();
+        QVERIFY2(QDir(examples).entryList({"*.txt"}).contains("two-tigers.txt"), qPrintable(examples));
+
+        QCOMPARE(AboutForm->StaticTextUrl->text(), QStringLiteral("使用说明"));
+        QCOMPARE(desktop.requests[1].kind, QStringLiteral("open"));
         QCOMPARE(desktop.requests[1].verb, QString());
-        QCOMPARE(desktop.requests[1].text, QStringLiteral(KELVANE_AUTHOR_URL));
-        QCOMPARE(AboutForm->StaticTextUrl->text(), QStringLiteral(KELVANE_AUTHOR_URL));
+        QFile manual(QUrl(desktop.requests[1].text).toLocalFile());
+        QVERIFY2(manual.open(QIODevice::ReadOnly), qPrintable(desktop.requests[1].text));
+        QVERIFY(manual.readLine().startsWith("# Kelvane"));
         QCOMPARE(desktop.requests[2].text, desktop.requests[1].text);
         QCOMPARE(desktop.requests[2].verb, desktop.requests[1].verb);
+    }
+
+    // The installed Song and Kai faces draw Latin letters in cells of one width, which splits a word
+    // at its narrow letters; the program's name is drawn in a proportional face.
+    void theProgramsNameReadsAsOneWord() {
+        for (const toolkit::TStaticText* text : {AboutForm->StaticText4, AboutForm->StaticText5}) {
+            QVERIFY(text->text().contains(QStringLiteral("Kelvane")));
+            const QFontMetrics metrics(text->font());
+            QVERIFY2(2 * metrics.horizontalAdvance(u'l') < metrics.horizontalAdvance(u'm'),
+                     qPrintable(text->objectName()));
+        }
+        // Its Chinese still comes from the face the design names.
+        QVERIFY(AboutForm->StaticText4->font().families().contains(QStringLiteral("楷体_GB2312")));
+        QVERIFY(AboutForm->StaticText5->font().families().contains(QStringLiteral("宋体")));
     }
 
     void escapeDoesNotCloseAndEnterPressesTheFocusedButton() {

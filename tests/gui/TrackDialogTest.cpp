@@ -61,6 +61,7 @@ QList<int> degrees() {
 struct Seen {
     QStringList rows;
     int chosenAtFirst = -1;
+    QString reason; // why that one is the default
     bool shown = false;
 };
 
@@ -89,6 +90,8 @@ class TrackDialogTest : public QObject {
                 seen.rows.append(item->text(0) + "|" + item->text(1) + "|" + item->text(2));
             }
             seen.chosenAtFirst = dialog->Tracks->indexOfTopLevelItem(dialog->Tracks->currentItem());
+            seen.reason =
+                dialog->DefaultReason->isVisibleTo(dialog) ? dialog->DefaultReason->text() : QString();
             if (row < 0)
                 return dialog->reject();
             dialog->Tracks->setCurrentItem(dialog->Tracks->topLevelItem(row));
@@ -129,12 +132,50 @@ private slots:
         QVERIFY2(seen.rows[0].contains("2|Bass|3"), qPrintable(seen.rows[0]));
         QVERIFY2(seen.rows[1].contains("3|Melody|5"), qPrintable(seen.rows[1]));
         QCOMPARE(seen.chosenAtFirst, 1);
+        QVERIFY2(seen.reason.startsWith(QStringLiteral("默认选中音轨 3，理由：")), qPrintable(seen.reason));
+        QCOMPARE(latinWordsIn(seen.reason), QStringList{});
         QCOMPARE(::degrees(), degrees);
         const auto messages = desktop->requestsOf("message");
         QCOMPARE(messages.size(), 1);
         // The report speaks Chinese; only the names the file gives remain as they are.
         const QString call = PreviewSettingsMenu::playCall(MainForm->Preview->options());
         QCOMPARE(latinWordsIn(messages[0].text, {"song.mid", call, "Melody", "Bass"}), QStringList{});
+    }
+
+    void theDialogSaysWhyTheDefaultIsChosen_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // as the import library gives it
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a track like a melody") << "track"
+                                               << "named like a melody, one note at a time"
+                                               << "默认选中音轨 3，理由：名称像旋律、一次只有一个音";
+        QTest::newRow("the only channel") << "channel"
+                                          << "the only channel with pitched notes"
+                                          << "默认选中通道 3，理由：唯一有音高音符的通道";
+        QTest::newRow("a part sung to words, the highest") << "part"
+                                                           << "sung to words, the highest"
+                                                           << "默认选中声部 3，理由：配有歌词、音区最高";
+        QTest::newRow("no reason given") << "track"
+                                         << ""
+                                         << "";
+    }
+    void theDialogSaysWhyTheDefaultIsChosen() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFETCH(QString, shown);
+        const std::string partKind = kind.toStdString();
+        const std::vector<kelvane::SongPart> parts{
+            {.number = 2, .kind = partKind, .name = "Bass", .notes = 3},
+            {.number = 3,
+             .kind = partKind,
+             .name = "Tune",
+             .notes = 5,
+             .isDefault = true,
+             .defaultReason = reason.toStdString()},
+        };
+        TrackDialog dialog(QStringLiteral("song.mid"), parts, MainForm);
+        QCOMPARE(dialog.DefaultReason->isVisibleTo(&dialog) ? dialog.DefaultReason->text() : QString(),
+                 shown);
     }
 
     void cancellingImportsNothing() {

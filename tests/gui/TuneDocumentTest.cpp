@@ -50,7 +50,7 @@ class TuneDocumentTest : public QObject {
     QString path(const QString& name) const { return folder->filePath(name); }
 
     // The steps a user takes, by name: "open" tune.txt (" 1, 2,"), "import" song.mid (" 5, 6,"),
-    // "type" " 3," at the end, "undo" that, "save" (as a new file "new.txt" when it has none).
+    // "type" " 3," at the end, "undo" that, "save" (as a new file "new.txt" when it has none), "new".
     void act(const QStringList& steps) {
         for (const QString& step : steps) {
             if (step == "open") {
@@ -67,6 +67,8 @@ class TuneDocumentTest : public QObject {
             } else if (step == "save") {
                 desktop->fileNames = {path("new.txt")};
                 MainForm->SaveAction->trigger();
+            } else if (step == "new") {
+                QTest::keyClick(MainForm, Qt::Key_N, Qt::ControlModifier);
             } else {
                 QFAIL(qPrintable(step));
             }
@@ -102,7 +104,8 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("title");
         QTest::newRow("fresh start") << QStringList{} << Program;
-        QTest::newRow("typed from scratch") << QStringList{"type"} << Program;
+        QTest::newRow("typed from scratch") << QStringList{"type"} << "*无标题 — " + Program;
+        QTest::newRow("typed, undone") << QStringList{"type", "undo"} << Program;
         QTest::newRow("opened") << QStringList{"open"} << "tune.txt — " + Program;
         QTest::newRow("opened, changed") << QStringList{"open", "type"} << "*tune.txt — " + Program;
         QTest::newRow("changed back by undo")
@@ -112,6 +115,7 @@ private slots:
         QTest::newRow("imported") << QStringList{"import"} << "song.mid — " + Program;
         QTest::newRow("imported, changed") << QStringList{"import", "type"} << "*song.mid — " + Program;
         QTest::newRow("opened over an import") << QStringList{"import", "open"} << "tune.txt — " + Program;
+        QTest::newRow("opened, then new") << QStringList{"open", "new"} << Program;
     }
     void titleNamesTheFileAndMarksChanges() {
         QFETCH(QStringList, steps);
@@ -166,6 +170,50 @@ private slots:
         QCOMPARE(contentsOf(path("tune.txt")), tuneFile);
         if (!saveAs.isEmpty())
             QCOMPARE(contentsOf(path(saveAs)), text.toUtf8());
+    }
+
+    void newAsksBeforeChangesAreLostAsOpeningDoes_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<SaveChoice>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QByteArray>("tuneFile");
+        QTest::newRow("fresh start") << QStringList{} << SaveChoice::Cancel << false << "" << Program
+                                     << QByteArray(" 1, 2,");
+        QTest::newRow("typed, let go")
+            << QStringList{"type"} << SaveChoice::Discard << true << "" << Program << QByteArray(" 1, 2,");
+        QTest::newRow("typed, cancelled") << QStringList{"type"} << SaveChoice::Cancel << true << " 3,"
+                                          << "*无标题 — " + Program << QByteArray(" 1, 2,");
+        QTest::newRow("opened, unchanged")
+            << QStringList{"open"} << SaveChoice::Cancel << false << "" << Program << QByteArray(" 1, 2,");
+        QTest::newRow("opened, changed, saved") << QStringList{"open", "type"} << SaveChoice::Save << true
+                                                << "" << Program << QByteArray(" 1, 2, 3,");
+        QTest::newRow("imported, unchanged")
+            << QStringList{"import"} << SaveChoice::Cancel << false << "" << Program << QByteArray(" 1, 2,");
+    }
+    void newAsksBeforeChangesAreLostAsOpeningDoes() {
+        QFETCH(QStringList, steps);
+        QFETCH(SaveChoice, answer);
+        QFETCH(bool, asked);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QByteArray, tuneFile);
+        act(steps);
+        desktop->saveAnswer = answer;
+        act({"new"});
+        QCOMPARE(desktop->requestsOf("question").size(), asked ? 1 : 0);
+        QCOMPARE(MainForm->Memo->Text(), text);
+        QCOMPARE(MainForm->windowTitle(), title);
+        QCOMPARE(contentsOf(path("tune.txt")), tuneFile);
+        // What is typed next is a tune of its own: saving asks for a name.
+        if (text.isEmpty()) {
+            act({"type"});
+            desktop->fileNames = {QString()};
+            QTest::keyClick(MainForm, Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(desktop->requestsOf("save file").size(), 1);
+            QCOMPARE(contentsOf(path("tune.txt")), tuneFile);
+        }
     }
 
     void theQuestionNamesTheFileAndQuitAsksItToo() {

@@ -87,25 +87,35 @@ private slots:
 
     void settingsThatMakeNoSenseGiveWayToTheDesignedOnes_data() {
         QTest::addColumn<QVariant>("key");
+        QTest::addColumn<QVariant>("octave");
         QTest::addColumn<QVariant>("speed");
         QTest::addColumn<QVariant>("lastFolder");
         QTest::addColumn<QString>("call");
-        QTest::newRow("not numbers") << QVariant("high") << QVariant("") << QVariant(7)
+        QTest::newRow("not numbers") << QVariant("high") << QVariant("up") << QVariant("") << QVariant(7)
                                      << "Play(Music_Code, 0, 2, 120)";
-        QTest::newRow("out of the player's range")
-            << QVariant(12) << QVariant(5000) << QVariant("") << "Play(Music_Code, 11, 2, 1200)";
+        // The player takes keys 0 to 11, octaves 1 to 3 and speeds 1 to 1200.
+        QTest::newRow("above the player's range")
+            << QVariant(12) << QVariant(4) << QVariant(5000) << QVariant("") << "Play(Music_Code, 0, 2, 120)";
+        QTest::newRow("below the player's range")
+            << QVariant(-1) << QVariant(-7) << QVariant(0) << QVariant("") << "Play(Music_Code, 0, 2, 120)";
+        QTest::newRow("at the ends of the range") << QVariant(11) << QVariant(1) << QVariant(1200)
+                                                  << QVariant("") << "Play(Music_Code, 11, 1, 1200)";
+        QTest::newRow("one bad, the others kept")
+            << QVariant(5) << QVariant(-7) << QVariant(90) << QVariant("") << "Play(Music_Code, 5, 2, 90)";
         QTest::newRow("a folder that has gone")
-            << QVariant(3) << QVariant(90) << QVariant("/nonexistent/kelvane")
-            << "Play(Music_Code, 3, 2, 90)";
+            << QVariant(3) << QVariant(3) << QVariant(90) << QVariant("/nonexistent/kelvane")
+            << "Play(Music_Code, 3, 3, 90)";
     }
     void settingsThatMakeNoSenseGiveWayToTheDesignedOnes() {
         QFETCH(QVariant, key);
+        QFETCH(QVariant, octave);
         QFETCH(QVariant, speed);
         QFETCH(QVariant, lastFolder);
         QFETCH(QString, call);
         {
             QSettings settings(settingsFile(), QSettings::IniFormat);
             settings.setValue("preview/key", key);
+            settings.setValue("preview/octave", octave);
             settings.setValue("preview/speed", speed);
             settings.setValue("files/lastFolder", lastFolder);
         }

@@ -52,6 +52,18 @@ struct NotationError {
     static constexpr std::size_t MaxShownTokenBytes = 64;
 };
 
+// What stands after the last comma. Only a comma ends a token, so the encoder leaves it unread and a
+// tune that ends without its comma is a note short; a window or a terminal warns of it.
+struct TrailingToken {
+    // Byte offset in the original text of the token's first character, and one past its last byte.
+    std::size_t offset = 0;
+    std::size_t end = 0;
+    TextPosition position;
+    // As NotationError shows a token: ignored characters removed, cut at MaxShownTokenBytes.
+    std::string token;
+    bool tokenCut = false;
+};
+
 // Why EncodeNotation refuses the text, or nothing when it accepts it. Both run the same reader,
 // NotationReader, which also reads a text that arrives in pieces.
 std::optional<NotationError> DiagnoseNotation(NotationText text);
@@ -68,6 +80,8 @@ struct NotationCheck {
     std::size_t notes = 0;
     // The tune, when there is no fault: the one EncodeNotation gives.
     std::optional<NoteCodeBuffer> tune;
+    // What follows the last comma, when anything but layout does.
+    std::optional<TrailingToken> trailing;
 };
 
 NotationCheck CheckNotation(NotationText text);

@@ -33,6 +33,8 @@ public:
 
     // The first fault, once one has been found.
     const std::optional<NotationError>& error() const { return error_; }
+    // What follows the last comma read so far, when anything but layout does.
+    std::optional<TrailingToken> trailingToken() const;
     // Ends the text: the tune with its closing pair, or nothing when the text was refused.
     std::optional<NoteCodeBuffer> finish();
     // Ends a text read on through: its faults, its notes and, when there is no fault, the tune.
@@ -42,6 +44,9 @@ private:
     bool closeToken(std::size_t commaOffset);
     // Whether reading goes on.
     bool refuse(NotationError::Kind kind, std::size_t commaOffset);
+    // The pending token as messages show it: at most MaxShownTokenBytes, whole characters only.
+    std::string shownPending() const;
+    bool pendingCut() const { return pendingSize_ > pending_.size(); }
     TextPosition positionOf(std::size_t offset) const;
     void startLine(std::size_t offset);
 
