@@ -37,7 +37,7 @@ public:
                     fault < music_.faults.size() && music_.faults[fault].notesBefore == note;
                 const bool barNext =
                     barLine < music_.barLines.size() && music_.barLines[barLine].notesBefore == note;
-                if (faultNext && (!barNext || music_.faults[fault].source.offset <
+                if (faultNext && (!barNext || music_.faults[fault].error.offset <
                                                   music_.barLines[barLine].source.offset)) {
                     add(Column::Kind::Fault, static_cast<int>(fault), time, faultWidth(music_.faults[fault]));
                     ++fault;
@@ -96,7 +96,7 @@ private:
 
     double faultWidth(const FaultyToken& fault) const {
         const std::size_t characters =
-            std::max<std::size_t>(1, charactersIn(fault.text) + (fault.cut ? 1 : 0));
+            std::max<std::size_t>(1, charactersIn(fault.error.token) + (fault.error.tokenCut ? 1 : 0));
         return em(FaultSize * FaultCharacterWidth) * static_cast<double>(characters) + em(GapAfterDigit);
     }
 

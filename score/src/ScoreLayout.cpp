@@ -22,7 +22,7 @@ constexpr double SystemDepth =
     UnderlineBelow + UnderlineSpacing + LineThickness + LowDotBelow + OctaveDotDiameter;
 // Above the digits' top: a high dot, a wedge and an arc over them.
 constexpr double SystemRise =
-    HighDotAbove + OctaveDotDiameter + WedgeAbove + WedgeHeight + ArcAbove + ArcHeight;
+    HighDotAbove + OctaveDotDiameter + WedgeAbove + WedgeHeight + ArcAbove + MostArcHeight;
 
 std::vector<Ticks> onsetsOf(const TuneMusic& music) {
     std::vector<Ticks> onsets;
@@ -72,6 +72,8 @@ public:
         columns_ = buildColumns(music_, onsets, bars, groups);
         const std::vector<SystemRange> systems = breakIntoSystems(columns_, lineWidth_);
         placeSystems(systems.size());
+        // The header first, so that the page's text reads in order from its top.
+        drawHeader();
         heads_.resize(music_.notes.size());
         for (std::size_t s = 0; s < systems.size(); ++s)
             drawSystem(s, systems[s]);
@@ -80,7 +82,6 @@ public:
         for (std::size_t note = 0; note < music_.notes.size(); ++note)
             if (music_.notes[note].articulation() == Legato)
                 drawArc(static_cast<int>(note));
-        drawHeader();
         drawPageNumbers();
         // Every note has its digit, so the places are numbered as the notes.
         for (const HeadPlace& head : heads_)
@@ -246,7 +247,7 @@ private:
                      RestDegree, column.item, source);
             return;
         }
-        const double thickness = em(LineThickness) * 1.2;
+        const double thickness = em(DashThickness);
         add(system.page, GlyphKind::Dash,
             {x + (em(DigitWidth) - em(DashLength)) / 2, system.baseline - em(DigitHeight) / 2 - thickness / 2,
              em(DashLength), thickness},
@@ -258,8 +259,8 @@ private:
         const double height = em(FaultSize * DigitHeight);
         Glyph& glyph = add(system.page, GlyphKind::FaultyToken,
                            {x, system.baseline - height, column.width - em(GapAfterDigit), height}, NoNote,
-                           fault.source);
-        glyph.text = fault.text.empty() ? "," : fault.text + (fault.cut ? "…" : "");
+                           fault.source());
+        glyph.text = fault.error.token.empty() ? "," : fault.error.token + (fault.error.tokenCut ? "…" : "");
         glyph.fontSize = FaultSize * DigitSize;
         glyph.align = TextAlign::Left;
         glyph.faulty = true;
@@ -345,15 +346,17 @@ private:
             addArc(start.system, x1, x2, std::min(start.top, end.top), note, note + 1, from, false, false);
             return;
         }
+        // The second half begins a little before its note, as the first half ran on past its own.
         addArc(start.system, x1, lineLeft_ + lineWidth_, start.top, note, note + 1, from, false, true);
-        addArc(end.system, lineLeft_, x2, end.top, note, note + 1, from, true, false);
+        addArc(end.system, x2 - em(OpenArcLength), x2, end.top, note, note + 1, from, true, false);
     }
 
     void addArc(std::size_t s, double x1, double x2, double top, int note, int lastNote,
                 const MusicNote& from, bool openStart, bool openEnd) {
         const double bottom = top - em(ArcAbove);
-        Glyph& arc = add(systems_[s].page, GlyphKind::Arc,
-                         {x1, bottom - em(ArcHeight), x2 - x1, em(ArcHeight)}, note, from.articulationMark);
+        const double height = std::min(em(ArcHeight) + ArcRise * (x2 - x1), em(MostArcHeight));
+        Glyph& arc = add(systems_[s].page, GlyphKind::Arc, {x1, bottom - height, x2 - x1, height}, note,
+                         from.articulationMark);
         arc.lastNote = lastNote;
         arc.openStart = openStart;
         arc.openEnd = openEnd;

@@ -20,8 +20,7 @@ public:
         const SourceSpan span{token.offset, token.end, token.position};
         const bool overLimit = token.fault && token.fault->kind == NotationError::Kind::TooManyNotes;
         if (token.fault && !overLimit) {
-            music_.faults.push_back(
-                {music_.notes.size(), span, token.fault->token, token.fault->tokenCut, token.fault->kind});
+            music_.faults.push_back({music_.notes.size(), *token.fault});
         } else if (const NoteCode* code = std::get_if<NoteCode>(&token.meaning)) {
             MusicNote& note = music_.notes.emplace_back();
             note.code = *code;

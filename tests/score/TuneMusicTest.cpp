@@ -101,12 +101,12 @@ TEST(TuneMusic, FaultyTokensAreKeptWhereTheyStandAndTheRestIsRead) {
     const TuneMusic music = readTuneMusic(text);
     ASSERT_EQ(music.notes.size(), 3u);
     ASSERT_EQ(music.faults.size(), 3u);
-    EXPECT_EQ(music.faults[0].text, "9");
+    EXPECT_EQ(music.faults[0].error.token, "9");
     EXPECT_EQ(music.faults[0].notesBefore, 1u);
-    EXPECT_EQ(music.faults[1].text, "#");
-    EXPECT_EQ(music.faults[1].kind, NotationError::Kind::MarkAfterRest);
+    EXPECT_EQ(music.faults[1].error.token, "#");
+    EXPECT_EQ(music.faults[1].error.kind, NotationError::Kind::MarkAfterRest);
     EXPECT_EQ(music.faults[1].notesBefore, 2u);
-    EXPECT_EQ(tokenAt(text, music.faults[2].source), "xyz");
+    EXPECT_EQ(tokenAt(text, music.faults[2].source()), "xyz");
     EXPECT_FALSE(music.notes[1].sharp()); // the rest is no sharp rest
 }
 

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <vector>
 
 namespace kelvane::score {
@@ -50,10 +49,9 @@ struct TextBarLine {
 // A token the reader refused: an illegal one, or a mark that cannot change the rest before it.
 struct FaultyToken {
     std::size_t notesBefore = 0;
-    SourceSpan source;
-    std::string text; // as it stands, cut as the reader cuts it ("..." then follows)
-    bool cut = false;
-    NotationError::Kind kind = NotationError::Kind::IllegalToken;
+    NotationError error; // the token as it stands, cut as the reader cuts it, and why it is refused
+
+    SourceSpan source() const { return {error.offset, error.end, error.position}; }
 };
 
 struct TuneMusic {
