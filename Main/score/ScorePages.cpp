@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int PageGap = 16; // pixels around and between the pages
 constexpr double PointsPerInch = 72;
 constexpr double ScreenDotsPerInch = 96;
 constexpr double PointerReach = 3; // points around a glyph that still hit it
@@ -59,6 +58,12 @@ void ScorePages::setSoundingNote(int note) {
 }
 
 double ScorePages::pixelsPerPoint() const { return zoom_ * ScreenDotsPerInch / PointsPerInch; }
+
+double ScorePages::pageWidthAt(double zoom) const {
+    const double points =
+        layout_ ? layout_->page.width : kelvane::score::pageSizeOf(kelvane::score::Paper::A4).width;
+    return points * zoom * ScreenDotsPerInch / PointsPerInch;
+}
 
 QRectF ScorePages::pageRect(std::size_t page) const {
     const double width = layout_->page.width * pixelsPerPoint();

@@ -17,6 +17,7 @@ class ScorePages : public QWidget {
 public:
     // The zoom at which a page is shown as large as printed on a screen of 96 dots an inch.
     static constexpr double ActualSize = 1.0;
+    static constexpr int PageGap = 16; // pixels around and between the pages
 
     explicit ScorePages(QWidget* parent = nullptr);
 
@@ -30,6 +31,8 @@ public:
 
     // Where a note's digit with its sharp and dots stands in the widget; empty when it is not shown.
     QRect noteRect(int note) const;
+    // The width of a page at the zoom, in pixels.
+    double pageWidthAt(double zoom) const;
     // Where a point of a page, in points, stands in the widget.
     QPointF widgetPoint(std::size_t page, double x, double y) const;
 

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr QSize StartSize{860, 720};
+// The narrowest the window is made to stand beside the main window rather than over it.
+constexpr int MinimumBesideWidth = 640;
 // How often the sounding note is looked up while 试听 plays: finer than a sixteenth at the top speed.
 constexpr int PlaybackMilliseconds = 20;
 const QString WindowTitle = QStringLiteral("乐谱");
@@ -62,7 +64,7 @@ void ScoreWindow::createToolBar() {
     ZoomOutButton->setToolTip(QStringLiteral("缩小（Ctrl+−，或按住 Ctrl 转动滚轮）"));
     connect(ZoomOutButton, &QPushButton::clicked, this, [this] { zoomBy(-1); });
     ZoomLabel = new QLabel(this);
-    ZoomLabel->setMinimumWidth(ZoomLabel->fontMetrics().horizontalAdvance(QStringLiteral("300%")));
+    ZoomLabel->setMinimumWidth(ZoomLabel->fontMetrics().horizontalAdvance(QStringLiteral("300%")) + 12);
     ZoomLabel->setAlignment(Qt::AlignCenter);
     ZoomInButton = new QPushButton(QStringLiteral("放大"), this);
     ZoomInButton->setToolTip(QStringLiteral("放大（Ctrl++，或按住 Ctrl 转动滚轮）"));
@@ -101,6 +103,7 @@ void ScoreWindow::createView() {
     Scroll->setAlignment(Qt::AlignHCenter);
     Scroll->setBackgroundRole(QPalette::Dark);
     static_cast<QVBoxLayout*>(layout())->addWidget(Scroll, 1);
+    Scroll->viewport()->installEventFilter(this);
     ZoomLabel->setText(QStringLiteral("%1%").arg(std::lround(Pages->zoom() * 100)));
 }
 
@@ -132,7 +135,11 @@ void ScoreWindow::placeBeside(const QWidget* window) {
     const QRect screen = window->screen()->availableGeometry();
     const QRect beside = window->frameGeometry();
     const QSize frame = frameGeometry().size() - size(); // the window manager's border and title bar
-    const QSize size = StartSize.boundedTo(screen.size() - frame);
+    QSize size = StartSize.boundedTo(screen.size() - frame);
+    // Right of the window where the screen leaves room enough, for the window may stay on top.
+    const int roomBeside = screen.right() - beside.right() - frame.width();
+    if (roomBeside >= MinimumBesideWidth)
+        size.setWidth(std::min(size.width(), roomBeside));
     resize(size);
     const int x =
         std::clamp(beside.right() + 1, screen.left(), screen.right() + 1 - size.width() - frame.width());
@@ -193,11 +200,21 @@ void ScoreWindow::keepInView(int note) {
 }
 
 void ScoreWindow::zoomBy(int steps) {
-    const double zoom = std::clamp(Pages->zoom() * std::pow(ZoomStep, steps), MinZoom, MaxZoom);
+    zoomChosen_ = true;
+    setZoom(Pages->zoom() * std::pow(ZoomStep, steps));
+}
+
+void ScoreWindow::setZoom(double zoom) {
     // Whole percents, so that stepping back returns to where it started.
-    Pages->setZoom(std::round(zoom * 100) / 100);
+    Pages->setZoom(std::round(std::clamp(zoom, MinZoom, MaxZoom) * 100) / 100);
     ZoomLabel->setText(QStringLiteral("%1%").arg(std::lround(Pages->zoom() * 100)));
     keepInView(Pages->caretNote());
+}
+
+double ScoreWindow::fittingZoom() const {
+    // A pixel less, lest rounding up the page's width call for a scroll bar.
+    const double room = Scroll->viewport()->width() - 2 * ScorePages::PageGap - 1;
+    return std::min(ScorePages::ActualSize, room / Pages->pageWidthAt(ScorePages::ActualSize));
 }
 
 bool ScoreWindow::refuseFaultyScore() {
@@ -227,6 +244,13 @@ void ScoreWindow::PrintButtonClick() {
 void ScoreWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Follower->setActive(true);
+}
+
+// Until the user zooms, the page fills the view's width, at most as printed.
+bool ScoreWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Scroll->viewport() && event->type() == QEvent::Resize && !zoomChosen_)
+        setZoom(fittingZoom());
+    return false;
 }
 
 void ScoreWindow::hideEvent(QHideEvent* event) {

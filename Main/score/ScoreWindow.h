@@ -58,15 +58,19 @@ public:
     void ExportButtonClick();
     void PrintButtonClick();
     void zoomBy(int steps);
+    void setZoom(double zoom);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createToolBar();
     void createView();
     void createShortcuts();
+    // The zoom at which a page fills the view's width, at most as printed.
+    double fittingZoom() const;
     void followPreview(TunePreview* preview);
     void applySettings();
     void showLayout();
@@ -80,5 +84,6 @@ private:
     QTimer playback_;
     QString tuneFile_;
     QString title_;
+    bool zoomChosen_ = false; // the page fits the view's width until the user zooms
     kelvane::preview::PlayOptions play_;
 };

@@ -97,7 +97,7 @@ private:
     double faultWidth(const FaultyToken& fault) const {
         const std::size_t characters =
             std::max<std::size_t>(1, charactersIn(fault.error.token) + (fault.error.tokenCut ? 1 : 0));
-        return em(FaultSize * FaultCharacterWidth) * static_cast<double>(characters) + em(GapAfterDigit);
+        return em(FaultSize * FaultCharacterWidth) * static_cast<double>(characters) + em(GapAfterFault);
     }
 
     void finish() {

@@ -1,5 +1,6 @@
 #include "kelvane/score/Meter.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace kelvane::score {
@@ -18,8 +19,12 @@ std::optional<int> wholeNumber(std::string_view text) {
 } // namespace
 
 Ticks Meter::beamTicks() const {
+    const Ticks beat = TicksPerWhole / unit;
     const bool compound = unit == 8 && beats % 3 == 0 && beats > 3;
-    return compound ? TicksPerQuarter * 3 / 2 : TicksPerQuarter;
+    if (compound)
+        return 3 * beat;
+    // A half is beamed by its quarters, as a quarter is by itself.
+    return std::min(beat, TicksPerQuarter);
 }
 
 std::string Meter::text() const { return std::to_string(beats) + "/" + std::to_string(unit); }

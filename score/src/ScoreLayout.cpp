@@ -258,7 +258,7 @@ private:
         const FaultyToken& fault = music_.faults[static_cast<std::size_t>(column.item)];
         const double height = em(FaultSize * DigitHeight);
         Glyph& glyph = add(system.page, GlyphKind::FaultyToken,
-                           {x, system.baseline - height, column.width - em(GapAfterDigit), height}, NoNote,
+                           {x, system.baseline - height, column.width - em(GapAfterFault), height}, NoNote,
                            fault.source());
         glyph.text = fault.error.token.empty() ? "," : fault.error.token + (fault.error.tokenCut ? "…" : "");
         glyph.fontSize = FaultSize * DigitSize;

@@ -251,18 +251,32 @@ private slots:
         ScoreWindow* score = openScore();
         score->activateWindow();
         QTRY_VERIFY(score->isActiveWindow());
-        const QSize actual = score->Pages->size();
+        const QString fitting = score->ZoomLabel->text();
+        const QSize fitted = score->Pages->size();
         QTest::keyClick(score, Qt::Key_Plus, Qt::ControlModifier);
-        QCOMPARE(score->ZoomLabel->text(), QStringLiteral("125%"));
-        QVERIFY(score->Pages->width() > actual.width());
+        QVERIFY(score->Pages->width() > fitted.width());
         QTest::keyClick(score, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(score->ZoomLabel->text(), fitting);
         QTest::keyClick(score, Qt::Key_Minus, Qt::ControlModifier);
-        QCOMPARE(score->ZoomLabel->text(), QStringLiteral("80%"));
+        QVERIFY(score->Pages->width() < fitted.width());
         QWheelEvent wheel(QPointF(10, 10), score->Pages->mapToGlobal(QPointF(10, 10)), {}, {0, 120},
                           Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(score->Pages, &wheel);
-        QCOMPARE(score->ZoomLabel->text(), QStringLiteral("100%"));
-        QCOMPARE(score->Pages->size(), actual);
+        QCOMPARE(score->ZoomLabel->text(), fitting);
+        QCOMPARE(score->Pages->size(), fitted);
+    }
+
+    void thePageFitsTheViewUntilTheUserZooms() {
+        ScoreWindow* score = openScore();
+        score->resize(500, 400);
+        // The page's width, with its margins of the desk, is the view's, give or take a pixel's rounding.
+        QTRY_VERIFY(std::abs(score->Pages->width() - score->Scroll->viewport()->width()) <= 2);
+        QVERIFY(score->ZoomLabel->text() != QStringLiteral("100%"));
+        score->zoomBy(1);
+        const QSize zoomed = score->Pages->size();
+        score->resize(700, 400);
+        QTRY_VERIFY(score->Scroll->viewport()->width() > 600);
+        QCOMPARE(score->Pages->size(), zoomed);
     }
 
     void theMeterIsTheTextsOrTheOneChosen() {

@@ -16,8 +16,8 @@ struct Meter {
     int unit = 4; // the beat's value: 2 a half, 4 a quarter, 8 an eighth, 16 a sixteenth
 
     Ticks barTicks() const { return beats * TicksPerWhole / unit; }
-    // The stretch inside which short notes share their underlines: a dotted quarter in compound time
-    // (6/8, 9/8, 12/8), otherwise a quarter.
+    // The stretch inside which short notes share their underlines: the beat, a dotted quarter in
+    // compound time (6/8, 9/8, 12/8), a quarter in a meter of halves.
     Ticks beamTicks() const;
     // "3/4"
     std::string text() const;
