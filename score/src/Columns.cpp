@@ -12,10 +12,13 @@ using namespace engraving;
 
 constexpr double em(double ems) { return ems * DigitSize; }
 
-// UTF-8 characters, for the width of a faulty token's text.
-std::size_t charactersIn(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::ranges::count_if(text, [](char c) { return !isUtf8Continuation(c); }));
+// About how wide a faulty token's text is, in ems of its size: a Chinese character takes a whole em.
+double emsOf(const std::string& text) {
+    double ems = 0;
+    for (const char c : text)
+        if (!isUtf8Continuation(c))
+            ems += static_cast<unsigned char>(c) < 0x80 ? FaultCharacterWidth : FaultWideCharacterWidth;
+    return ems;
 }
 
 double roomFor(Ticks ticks) { return em(BeatWidth) * ticks / TicksPerQuarter; }
@@ -95,9 +98,10 @@ private:
     }
 
     double faultWidth(const FaultyToken& fault) const {
-        const std::size_t characters =
-            std::max<std::size_t>(1, charactersIn(fault.error.token) + (fault.error.tokenCut ? 1 : 0));
-        return em(FaultSize * FaultCharacterWidth) * static_cast<double>(characters) + em(GapAfterFault);
+        const std::string& token = fault.error.token;
+        const double ems =
+            token.empty() ? FaultCharacterWidth : emsOf(token) + (fault.error.tokenCut ? 1 : 0);
+        return em(FaultSize * ems) + em(GapAfterFault);
     }
 
     void finish() {

@@ -22,9 +22,10 @@ inline constexpr double DashLength = 0.7;
 inline constexpr double DashThickness = 0.08;
 inline constexpr double BarLineSpace = 0.9;
 inline constexpr double FinalBarSpace = 1.1;
-inline constexpr double FaultSize = 0.8; // a faulty token's text, of the digit size
-inline constexpr double FaultCharacterWidth = 0.52;
-inline constexpr double GapAfterFault = 0.5; // a faulty token stands apart from the notes
+inline constexpr double FaultSize = 0.8;               // a faulty token's text, of the digit size
+inline constexpr double FaultCharacterWidth = 0.6;     // a Latin character of a faulty token, about
+inline constexpr double FaultWideCharacterWidth = 1.0; // a Chinese one
+inline constexpr double GapAfterFault = 0.5;           // a faulty token stands apart from the notes
 
 // Vertical places, from the digit's top edge (above) or its baseline (below).
 inline constexpr double OctaveDotDiameter = 0.17;

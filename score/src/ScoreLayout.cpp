@@ -149,10 +149,10 @@ private:
         }
     }
 
-    // Halfway between the ink before and the next column; at the end of a line, at the line's end.
+    // Halfway between the ink before and the next column; at the end of a line, ending with the line.
     double barLineX(const SystemRange& range, std::size_t c) const {
         if (c + 1 == range.end)
-            return lineLeft_ + lineWidth_;
+            return lineLeft_ + lineWidth_ - em(ThinLine) / 2;
         const Column& before = columns_[c - (c > range.begin ? 1 : 0)];
         const double inkEnd = c > range.begin ? lineLeft_ + before.x + inkWidthOf(before) : lineLeft_;
         return (inkEnd + lineLeft_ + columns_[c + 1].x) / 2;

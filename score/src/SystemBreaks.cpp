@@ -15,6 +15,13 @@ std::size_t breakBefore(const std::vector<Column>& columns, std::size_t begin, s
     return next;
 }
 
+double widthOf(const std::vector<Column>& columns, const SystemRange& system) {
+    double width = 0;
+    for (std::size_t c = system.begin; c < system.end; ++c)
+        width += columns[c].width;
+    return width;
+}
+
 // Bar lines keep their room; the rest share what the line has over.
 void justify(std::vector<Column>& columns, const SystemRange& system, double lineWidth) {
     double flexible = 0, fixed = 0;
@@ -43,8 +50,9 @@ std::vector<SystemRange> breakIntoSystems(std::vector<Column>& columns, double l
     std::size_t begin = 0;
     double width = 0;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        // A bar line may stand in the margin rather than begin a line.
-        if (c > begin && !columns[c].isBarLine() && width + columns[c].width > lineWidth) {
+        // A bar line may stand in the margin rather than begin a line. What a break carries over to the
+        // next line may still not leave room for the column: it breaks again.
+        while (c > begin && !columns[c].isBarLine() && width + columns[c].width > lineWidth) {
             const std::size_t end = breakBefore(columns, begin, c);
             systems.push_back({begin, end});
             begin = end;
@@ -57,7 +65,8 @@ std::vector<SystemRange> breakIntoSystems(std::vector<Column>& columns, double l
     if (begin < columns.size())
         systems.push_back({begin, columns.size()});
     for (std::size_t s = 0; s < systems.size(); ++s) {
-        if (s + 1 < systems.size())
+        // The last is left short, unless a bar line at its end runs past the line.
+        if (s + 1 < systems.size() || widthOf(columns, systems[s]) > lineWidth)
             justify(columns, systems[s], lineWidth);
         placeColumns(columns, systems[s]);
     }

@@ -66,6 +66,13 @@ const PrintedCase PrintedCases[] = {
      "1 2 3 4 5 6 ‖",
      {"0-2", "3-5"},
      {}},
+    {"ThreeEightGroupsByEighth",
+     "1__, 2__, 3__, 4__, 5__, 6__,",
+     "3/8",
+     "1 2 3 4 5 6 ‖",
+     {"0-1", "2-3", "4-5"},
+     {"0-1", "2-3", "4-5"}},
+    {"CutTimeGroupsByQuarter", "1_, 2_, 3_, 4_,", "2/2", "1 2 3 4 ‖", {"0-1", "2-3"}, {}},
     {"ANoteAcrossTheBeatStandsAlone", "1_, 2, 3_, 4,", "", "1 2 3 4 ‖", {"0-0", "2-2"}, {}},
     {"GroupsNeverCrossABarLine", "1_,| 2_,", "", "1 | 2 ‖", {"0-0", "1-1"}, {}},
     {"PickupCountsBeatsFromItsEnd", "5_, 6_, 7_,| 1, 2, 3, 4,|", "", "5 6 7 | 1 2 3 4 ‖", {"0-0", "1-2"}, {}},
@@ -309,6 +316,32 @@ TEST(ScoreLayout, ALongTuneRunsOnToAsManyPagesAsItNeeds) {
     }
     EXPECT_EQ(digits, music.notes.size());
     EXPECT_EQ(placeOfNote(layout, static_cast<int>(music.notes.size()) - 1)->page, layout.pages.size() - 1);
+}
+
+TEST(ScoreLayout, NothingStandsOutsideTheMargins) {
+    // Bars of every width, as many as fill a line or a little more, so that a last system ends wherever a
+    // line can end; and faulty tokens long enough that two of them do not fit on one line with a note.
+    const std::string longFaults = " 1,| 2, " + std::string(70, 'x') + ", " + std::string(14, 'y') + ",";
+    const std::string bars[] = {" 1, 2, 3, 4,|", " 1_, 2_, 3__, 4__, 5__, 6__, 7, .1,|",
+                                " #, 5, (.), 6_, -, 9,|", " 1__, 2__, 3__, 4__, 5__, 6__, 7__, .1__, .2, -,|",
+                                longFaults};
+    for (const std::string& bar : bars)
+        for (int count = 1; count <= 24; ++count) {
+            std::string tune;
+            for (int i = 0; i < count; ++i)
+                tune += bar;
+            const ScoreLayout layout = laidOut(tune);
+            // The margins are as wide as the key stands from the page's left edge.
+            const double margin = glyphsOf(layout, GlyphKind::Text).at(0)->box.x;
+            for (const ScorePage& page : layout.pages)
+                for (const Glyph& glyph : page.glyphs) {
+                    const Box& box = glyph.box;
+                    ASSERT_TRUE(box.x >= margin - 0.01 && box.y >= margin - 0.01 &&
+                                box.right() <= layout.page.width - margin + 0.01 &&
+                                box.bottom() <= layout.page.height - margin / 2 + 0.01)
+                        << count << " times" << bar;
+                }
+        }
 }
 
 TEST(ScoreLayout, SystemsBreakAtBarLinesAndAllButTheLastAreJustified) {
