@@ -56,7 +56,7 @@ private:
 
     std::shared_ptr<const kelvane::score::ScoreLayout> layout_;
     // Drawn when first shown at the zoom, for the screen's pixel ratio.
-    mutable std::vector<QImage> images_;
+    std::vector<QImage> images_;
     double zoom_ = ActualSize;
     int caretNote_ = -1;
     int soundingNote_ = -1;
