@@ -7,9 +7,9 @@
 
 namespace kelvane::score {
 
-// The face digits, signs and the header are drawn in; a Chinese title falls back to the system's
-// Chinese face.
-inline constexpr const char* ScoreFontFamily = "DejaVu Sans";
+// The faces digits, signs and the header are drawn in: DejaVu Sans, and for Chinese (a title) the Song
+// face AR PL UMing, where installed, else the system's Chinese face.
+inline constexpr const char* ScoreFontFamily = "DejaVu Sans,AR PL UMing CN";
 
 // Draws the page's glyphs in page units (points) with the context's transformation, onto whatever the
 // context holds: it paints no background. Faulty tokens are red, all else black.
