@@ -61,4 +61,7 @@ void ScoreFollower::putCaretOn(const kelvane::score::SourceSpan& token) {
     cursor.setPosition(positions.positionOf(token.offset));
     editor_->setTextCursor(cursor);
     editor_->ensureCursorVisible();
+    // Where the user goes on typing.
+    editor_->window()->activateWindow();
+    editor_->setFocus();
 }

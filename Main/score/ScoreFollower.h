@@ -32,7 +32,8 @@ public:
     std::shared_ptr<const kelvane::score::ScoreLayout> layout() const { return layout_; }
     // The note whose token or marks hold the caret, or the last before it; -1 before the first.
     int caretNote() const { return caretNote_; }
-    // Puts the editor's caret at the token's start and brings it into the editor's view.
+    // Puts the editor's caret at the token's start, brings it into the editor's view and the keyboard to
+    // the editor.
     void putCaretOn(const kelvane::score::SourceSpan& token);
 
 signals:

@@ -212,9 +212,10 @@ void ScoreWindow::setZoom(double zoom) {
 }
 
 double ScoreWindow::fittingZoom() const {
-    // A pixel less, lest rounding up the page's width call for a scroll bar.
+    // A pixel less and whole percents down, lest rounding up the page's width call for a scroll bar.
     const double room = Scroll->viewport()->width() - 2 * ScorePages::PageGap - 1;
-    return std::min(ScorePages::ActualSize, room / Pages->pageWidthAt(ScorePages::ActualSize));
+    const double zoom = std::floor(room / Pages->pageWidthAt(ScorePages::ActualSize) * 100) / 100;
+    return std::min(ScorePages::ActualSize, zoom);
 }
 
 bool ScoreWindow::refuseFaultyScore() {

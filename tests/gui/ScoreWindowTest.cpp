@@ -140,11 +140,14 @@ private slots:
         typeTune(text);
         ScoreWindow* score = openScore();
         putCaret(0);
+        score->activateWindow();
+        QTRY_VERIFY(score->isActiveWindow());
         const QRect digit = score->Pages->noteRect(note);
         score->Scroll->ensureVisible(digit.center().x(), digit.center().y());
         QTest::mouseClick(score->Pages, Qt::LeftButton, {}, digit.center());
         QCOMPARE(MainForm->Memo->textCursor().position(), MainForm->Memo->toPlainText().indexOf(caretBefore));
         QCOMPARE(score->Pages->caretNote(), note);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(MainForm->Memo));
     }
 
     void aClickOnADashPutsTheCaretOnItsMark() {
