@@ -42,10 +42,10 @@ public:
                     barLine < music_.barLines.size() && music_.barLines[barLine].notesBefore == note;
                 if (faultNext && (!barNext || music_.faults[fault].error.offset <
                                                   music_.barLines[barLine].source.offset)) {
-                    add(Column::Kind::Fault, static_cast<int>(fault), time, faultWidth(music_.faults[fault]));
+                    add(Column::Kind::Fault, static_cast<int>(fault), faultWidth(music_.faults[fault]));
                     ++fault;
                 } else if (barNext) {
-                    textBarLine(static_cast<int>(barLine++), note, time);
+                    textBarLine(static_cast<int>(barLine++), note);
                 } else {
                     break;
                 }
@@ -58,8 +58,8 @@ public:
     }
 
 private:
-    void add(Column::Kind kind, int item, Ticks time, double width, int beat = 0) {
-        columns_.push_back({.kind = kind, .item = item, .beat = beat, .time = time, .width = width});
+    void add(Column::Kind kind, int item, double width, int beat = 0) {
+        columns_.push_back({.kind = kind, .item = item, .beat = beat, .width = width});
     }
 
     void meterBarLinesBefore(Ticks time) {
@@ -67,19 +67,19 @@ private:
             return;
         while (nextMeterBar_ < bars_.barStarts.size() && bars_.barStarts[nextMeterBar_] <= time) {
             if (nextMeterBar_ > 0 && time < onsets_.back())
-                add(Column::Kind::BarLine, -1, bars_.barStarts[nextMeterBar_], em(BarLineSpace));
+                add(Column::Kind::BarLine, -1, em(BarLineSpace));
             ++nextMeterBar_;
         }
     }
 
     // One between notes; one before the first note draws nothing, one after the last is the final one.
-    void textBarLine(int line, std::size_t notesBefore, Ticks time) {
+    void textBarLine(int line, std::size_t notesBefore) {
         if (!bars_.fromText || notesBefore == 0 || notesBefore == music_.notes.size()) {
             if (notesBefore == music_.notes.size())
                 finalBarLine_ = line;
             return;
         }
-        add(Column::Kind::BarLine, line, time, em(BarLineSpace));
+        add(Column::Kind::BarLine, line, em(BarLineSpace));
     }
 
     void addNote(int index, Ticks time) {
@@ -88,12 +88,12 @@ private:
         const double ink = (note.sharp() ? em(SharpWidth) : 0) + em(DigitWidth) +
                            (written.augmentationDot ? em(AugmentationSpace) : 0);
         const Ticks slot = written.furtherBeats > 0 ? TicksPerQuarter : note.ticks();
-        add(Column::Kind::Head, index, time, std::max(ink + em(GapAfterDigit), roomFor(slot)));
+        add(Column::Kind::Head, index, std::max(ink + em(GapAfterDigit), roomFor(slot)));
         columns_.back().beatStart = bars_.offsetInBar(time) % bars_.beamTicks == 0;
         for (int beat = 0; beat < written.furtherBeats; ++beat) {
             const Ticks beatTime = time + (beat + 1) * TicksPerQuarter;
             meterBarLinesBefore(beatTime);
-            add(Column::Kind::FurtherBeat, index, beatTime, roomFor(TicksPerQuarter), beat);
+            add(Column::Kind::FurtherBeat, index, roomFor(TicksPerQuarter), beat);
         }
     }
 
@@ -109,7 +109,7 @@ private:
             return;
         if (!columns_.empty() && columns_.back().kind == Column::Kind::BarLine)
             columns_.pop_back();
-        add(Column::Kind::FinalBarLine, finalBarLine_, onsets_.back(), em(FinalBarSpace));
+        add(Column::Kind::FinalBarLine, finalBarLine_, em(FinalBarSpace));
     }
 
     const TuneMusic& music_;

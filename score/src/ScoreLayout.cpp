@@ -36,7 +36,7 @@ std::vector<Ticks> onsetsOf(const TuneMusic& music) {
     return onsets;
 }
 
-// Where a system stands: its page, its baseline and its left edge.
+// Where a system stands: its page and its baseline.
 struct SystemPlace {
     std::size_t page = 0;
     double baseline = 0;
@@ -49,7 +49,6 @@ struct HeadPlace {
     Box ink;             // the digit with its sharp, dots and augmentation dot
     double top = 0;      // of the highest thing above the digit
     double inkRight = 0; // the digit's or its augmentation dot's right edge
-    bool placed = false;
 };
 
 class LayoutBuilder {
@@ -181,7 +180,7 @@ private:
         const double digitX = x + digitOffsetIn(column, music_);
         const Box digit{digitX, system.baseline - em(DigitHeight), em(DigitWidth), em(DigitHeight)};
         HeadPlace& head = heads_[static_cast<std::size_t>(index)];
-        head = {s, digit, digit, digit.y, digit.right(), true};
+        head = {s, digit, digit, digit.y, digit.right()};
         const auto grow = [&head](const Box& box) {
             const double right = std::max(head.ink.right(), box.right());
             const double bottom = std::max(head.ink.bottom(), box.bottom());
@@ -301,7 +300,7 @@ private:
         int first = -1;
         for (int note = group.first; note <= group.last + 1; ++note) {
             const bool member =
-                note <= group.last && heads_[static_cast<std::size_t>(note)].placed &&
+                note <= group.last &&
                 writtenValue(music_.notes[static_cast<std::size_t>(note)]).underlines >= depth;
             const bool sameSystem = first >= 0 && member &&
                                     heads_[static_cast<std::size_t>(note)].system ==
@@ -330,11 +329,7 @@ private:
     void drawArc(int note) {
         const MusicNote& from = music_.notes[static_cast<std::size_t>(note)];
         const HeadPlace& start = heads_[static_cast<std::size_t>(note)];
-        if (!start.placed)
-            return;
-        const bool hasNext = static_cast<std::size_t>(note) + 1 < heads_.size() &&
-                             heads_[static_cast<std::size_t>(note) + 1].placed;
-        if (!hasNext) {
+        if (static_cast<std::size_t>(note) + 1 == heads_.size()) {
             addArc(start.system, start.digit.centreX(), start.digit.centreX() + em(OpenArcLength), start.top,
                    note, note, from, false, true);
             return;
