@@ -18,7 +18,7 @@ struct Column {
     // The note (Head, FurtherBeat), the faulty token (Fault) or the text's bar line (BarLine; -1 for
     // one the meter draws, and for a final bar line the text does not draw).
     int item = -1;
-    int beat = 0; // FurtherBeat: which, from 0
+    int beat = 0;           // FurtherBeat: which, from 0
     bool beatStart = false; // a Head that begins a beat: a system may break before it within a long bar
     double width = 0;       // points, as natural, then as justified
     double x = 0;           // from the system's left edge
