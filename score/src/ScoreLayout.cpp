@@ -125,12 +125,23 @@ private:
 
     void drawSystem(std::size_t s, const SystemRange& range) {
         const SystemPlace& system = systems_[s];
+        const double top = system.baseline - em(DigitHeight + SystemRise);
+        ScoreSystem& shown = layout_.pages[system.page].systems.emplace_back();
+        shown.box = {lineLeft_, top, 0, em(SystemRise + DigitHeight + SystemDepth)};
+        ScoreBar bar{{lineLeft_, top, 0, shown.box.height}, notesDrawn_, notesDrawn_};
+        const auto endBar = [&](double right) {
+            bar.box.width = right - bar.box.x;
+            bar.endNote = notesDrawn_;
+            shown.bars.push_back(bar);
+            bar = {{right, top, 0, shown.box.height}, notesDrawn_, notesDrawn_};
+        };
         for (std::size_t c = range.begin; c < range.end; ++c) {
             const Column& column = columns_[c];
             const double x = lineLeft_ + column.x;
             switch (column.kind) {
             case Column::Kind::Head:
                 drawHead(s, column, x);
+                ++notesDrawn_;
                 break;
             case Column::Kind::FurtherBeat:
                 drawFurtherBeat(system, column, x);
@@ -140,12 +151,18 @@ private:
                 break;
             case Column::Kind::BarLine:
                 drawBarLine(system, column, barLineX(range, c));
+                endBar(barLineX(range, c));
                 break;
             case Column::Kind::FinalBarLine:
                 drawFinalBarLine(system, column, x + column.width);
+                endBar(x + column.width);
                 break;
             }
         }
+        // A line broken inside a bar ends with the part of it that stands there.
+        if (range.end > range.begin && !columns_[range.end - 1].isBarLine())
+            endBar(lineLeft_ + columns_[range.end - 1].x + columns_[range.end - 1].width);
+        shown.box.width = shown.bars.back().box.right() - lineLeft_;
     }
 
     // Halfway between the ink before and the next column; at the end of a line, ending with the line.
@@ -395,6 +412,7 @@ private:
     std::vector<Column> columns_;
     std::vector<SystemPlace> systems_;
     std::vector<HeadPlace> heads_;
+    int notesDrawn_ = 0;
 };
 
 double distanceToCentre(const Box& box, double x, double y) {

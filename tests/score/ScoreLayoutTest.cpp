@@ -318,6 +318,46 @@ TEST(ScoreLayout, ALongTuneRunsOnToAsManyPagesAsItNeeds) {
     EXPECT_EQ(placeOfNote(layout, static_cast<int>(music.notes.size()) - 1)->page, layout.pages.size() - 1);
 }
 
+// The notes each bar holds, "first-end" for the notes first to end - 1, bar by bar, system by system.
+Strings barNotes(const ScoreLayout& layout) {
+    Strings bars;
+    for (const ScorePage& page : layout.pages)
+        for (const ScoreSystem& system : page.systems)
+            for (const ScoreBar& bar : system.bars)
+                bars.push_back(std::to_string(bar.firstNote) + "-" + std::to_string(bar.endNote));
+    return bars;
+}
+
+TEST(ScoreLayout, BarsHoldTheNotesTheirBarLinesEnclose) {
+    struct BarCase {
+        const char* notation;
+        const char* meter;
+        Strings bars;
+    };
+    const BarCase cases[] = {
+        {"1, 2, 3,| 4, 5, 6,| 7,", "", {"0-3", "3-6", "6-7"}},
+        {"1, 2, 3, 4, 5, 6, 7, .1,", "4/4", {"0-4", "4-8"}},
+        {"5, -, 3, -, -,", "4/4", {"0-2", "2-2"}}, // the second bar holds dashes alone
+        {"5_,| 1, 2, 3, 4,|", "", {"0-1", "1-5"}},
+    };
+    for (const BarCase& c : cases) {
+        const ScoreLayout layout = laidOut(c.notation, c.meter);
+        EXPECT_EQ(barNotes(layout), c.bars) << c.notation;
+        // Each bar ends where its bar line stands, within its system, and the next begins there.
+        const ScoreSystem& system = layout.pages.at(0).systems.at(0);
+        const std::vector<const Glyph*> lines = glyphsOf(layout, GlyphKind::BarLine);
+        for (std::size_t i = 0; i < system.bars.size(); ++i) {
+            const Box& bar = system.bars[i].box;
+            EXPECT_GE(bar.x, system.box.x);
+            EXPECT_LE(bar.right(), system.box.right() + 0.01);
+            if (i < lines.size()) {
+                EXPECT_NEAR(bar.right(), lines[i]->box.centreX(), 0.01) << c.notation;
+                EXPECT_NEAR(system.bars[i + 1].box.x, bar.right(), 0.01);
+            }
+        }
+    }
+}
+
 TEST(ScoreLayout, NothingStandsOutsideTheMargins) {
     // Bars of every width, as many as fill a line or a little more, so that a last system ends wherever a
     // line can end; and faulty tokens long enough that two of them do not fit on one line with a note.
@@ -353,6 +393,10 @@ TEST(ScoreLayout, SystemsBreakAtBarLinesAndAllButTheLastAreJustified) {
     for (std::size_t at = 0; at != std::string::npos; at = rows.find(" / ", at + 1))
         ++systems;
     ASSERT_GT(systems, 3u);
+    std::size_t shown = 0;
+    for (const ScorePage& page : layout.pages)
+        shown += page.systems.size();
+    EXPECT_EQ(shown, systems);
     // Every system ends with a bar line: the rows read "... | / ...".
     for (std::size_t at = rows.find(" / "); at != std::string::npos; at = rows.find(" / ", at + 1))
         EXPECT_EQ(rows.substr(at - 1, 1), "|") << rows;

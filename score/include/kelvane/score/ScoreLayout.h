@@ -70,7 +70,24 @@ struct Glyph {
     SourceSpan source; // the token it is drawn for; empty for the header
 };
 
+// A bar of a system, or the part of one that a line break leaves on it: from its left edge (the
+// system's start or the bar line before) to its bar line. It holds the notes first to end, those whose
+// digits stand in it; a bar of a held note's dashes alone holds none.
+struct ScoreBar {
+    Box box;
+    int firstNote = 0;
+    int endNote = 0;
+};
+
+// A line of the score: its bars, the box from the top of the highest arc to the lowest dot.
+struct ScoreSystem {
+    Box box;
+    std::vector<ScoreBar> bars;
+};
+
 struct ScorePage {
+    std::vector<ScoreSystem> systems;
+    // Everything the page shows, the header and page number included.
     std::vector<Glyph> glyphs;
 };
 
