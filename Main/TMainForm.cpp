@@ -175,13 +175,15 @@ void TMainForm::createCommandActions() {
     connect(ConvertAction, &QAction::triggered, this, &TMainForm::OKButtonClick);
     PreviewAction = addCommand(QStringLiteral("试听"), QKeySequence(Qt::Key_F6));
     connect(PreviewAction, &QAction::triggered, this, &TMainForm::PreviewButtonClick);
+    ScoreAction = addCommand(QStringLiteral("乐谱"), QKeySequence(Qt::Key_F7));
+    connect(ScoreAction, &QAction::triggered, this, &TMainForm::ScoreActionTriggered);
     AboutAction = addCommand(QStringLiteral("关于"), QKeySequence(Qt::Key_F1));
     connect(AboutAction, &QAction::triggered, this, &TMainForm::AboutButtonClick);
     QuitAction = addCommand(QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(QuitAction, &QAction::triggered, this, &QWidget::close);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
-    Memo->addContextActions({separator, ConvertAction, PreviewAction, AboutAction, QuitAction});
+    Memo->addContextActions({separator, ConvertAction, PreviewAction, ScoreAction, AboutAction, QuitAction});
 
     StayOnTopAction = new QAction(QStringLiteral("窗口置顶"), this);
     StayOnTopAction->setCheckable(true);
@@ -355,6 +357,22 @@ void TMainForm::FirmwareActionTriggered() {
 void TMainForm::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Keyboard)
         toolkit::openMenuFromKeyboard(*Memo);
+}
+
+// Made when first asked for; it follows the editor while it is shown.
+void TMainForm::ScoreActionTriggered() {
+    if (!Score) {
+        Score = new ScoreWindow(Memo, Preview, &Files->folders(), this);
+        Score->setTuneFile(Files->document()->offeredPath());
+        Score->setPlayOptions(PreviewSettings->options());
+        connect(Files->document(), &TuneDocument::titleChanged, Score,
+                [this] { Score->setTuneFile(Files->document()->offeredPath()); });
+        connect(PreviewSettings, &PreviewSettingsMenu::optionsChanged, Score, &ScoreWindow::setPlayOptions);
+        Score->placeBeside(this);
+    }
+    Score->show();
+    Score->raise();
+    Score->activateWindow();
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

@@ -10,13 +10,14 @@
 // underlined and the convert button's tooltip tells the tune's size.
 // Tunes come from and go to text files, or are imported from songs of other formats, through the
 // editor's right-click menu, the window's shortcuts or a drop on the window (FileCommands); the title
-// names the tune's file.
+// names the tune's file. 乐谱 (F7) shows the tune typeset in a window of its own (ScoreWindow).
 #pragma once
 
 #include "FileCommands.h"
 #include "FirmwareDialog.h"
 #include "NotationMarker.h"
 #include "PreviewSettingsMenu.h"
+#include "ScoreWindow.h"
 #include "SongImporter.h"
 #include "TMemo.h"
 #include "TPanel.h"
@@ -81,6 +82,9 @@ public:
     QAction* QuitAction;
     // On the 试听 button's right-click menu; ticked at start, as the window is designed.
     QAction* StayOnTopAction;
+    // 乐谱: the editor's tune typeset, in a window of its own, on the editor's menu and F7.
+    QAction* ScoreAction;
+    ScoreWindow* Score = nullptr;
     // The editor's tune as a flashable image for a board, on its right-click menu.
     QAction* FirmwareAction;
     FirmwareDialog* Firmware;
@@ -97,6 +101,7 @@ public:
     void AboutButtonClick();
     void MemoChange();
     void FirmwareActionTriggered();
+    void ScoreActionTriggered();
     void PreviewSettingsChanged(const kelvane::preview::PlayOptions& options);
     void StayOnTopActionToggled(bool onTop);
     // A file dropped on the window or handed over at start: imported when it is a song, else

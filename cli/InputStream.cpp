@@ -62,6 +62,17 @@ std::optional<std::string_view> InputStream::next() {
     }
 }
 
+bool InputStream::readAll(std::string& content) {
+    for (;;) {
+        const std::optional<std::string_view> piece = next();
+        if (!piece)
+            return false;
+        if (piece->empty())
+            return true;
+        content.append(*piece);
+    }
+}
+
 std::string InputStream::tooLarge() const {
     return "larger than the limit of " + std::to_string(maxBytes_ >> 20) + " MiB";
 }

@@ -36,6 +36,9 @@ public:
     // fails or the input passes the limit, with error() set.
     std::optional<std::string_view> next();
 
+    // Appends the rest of the input to content; false when reading fails, with error() set.
+    bool readAll(std::string& content);
+
     // The file being read, to recognise it under another name.
     std::optional<FileIdentity> identity() const { return identity_; }
 

@@ -15,16 +15,9 @@ constexpr int ExitNoImage = 1; // as kelvane-build's illegal notation and nothin
 
 std::optional<std::string> readWhole(const std::string& path, std::string& content) {
     InputStream input(MaxSongFileBytes);
-    if (!input.openFile(path))
+    if (!input.openFile(path) || !input.readAll(content))
         return input.error();
-    for (;;) {
-        const std::optional<std::string_view> piece = input.next();
-        if (!piece)
-            return input.error();
-        if (piece->empty())
-            return std::nullopt;
-        content.append(*piece);
-    }
+    return std::nullopt;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "NotationMarker.h"
 
+#include "DocumentPositions.h"
 #include "NotationFaultText.h"
 
 #include <QScrollBar>
@@ -12,29 +13,20 @@ namespace {
 
 using Span = toolkit::TMemo::Span;
 
-// The document positions of the faults and of the token after the last comma: the check counts bytes of
-// the text's UTF-8 form, the document counts UTF-16 units. One pass, since they stand in the order of
-// the text and do not overlap; the token after the last comma comes after every fault.
+// The document positions of the faults and of the token after the last comma, in one pass, since they
+// stand in the order of the text and do not overlap; the token after the last comma comes after every
+// fault.
 void findInDocument(const QByteArray& utf8, const kelvane::NotationCheck& check,
                     std::vector<Span>& stretches) {
     stretches.clear();
-    std::size_t byte = 0;
-    int position = 0;
-    const auto positionOf = [&](std::size_t offset) {
-        for (; byte < offset; ++byte) {
-            const auto c = static_cast<unsigned char>(utf8[static_cast<qsizetype>(byte)]);
-            if (!kelvane::isUtf8Continuation(static_cast<char>(c)))
-                position += c >= 0xF0 ? 2 : 1; // four bytes are a character beyond the BMP: two units
-        }
-        return position;
-    };
+    DocumentPositions positions(utf8);
     for (const kelvane::NotationError& fault : check.faults) {
-        const int begin = positionOf(fault.offset);
-        stretches.push_back({begin, positionOf(fault.end)});
+        const int begin = positions.positionOf(fault.offset);
+        stretches.push_back({begin, positions.positionOf(fault.end)});
     }
     if (check.trailing) {
-        const int begin = positionOf(check.trailing->offset);
-        stretches.push_back({begin, positionOf(check.trailing->end)});
+        const int begin = positions.positionOf(check.trailing->offset);
+        stretches.push_back({begin, positions.positionOf(check.trailing->end)});
     }
 }
 

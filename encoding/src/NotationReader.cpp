@@ -86,11 +86,15 @@ void NotationReader::read(NotationText piece) {
     const char* text = piece.data();
     const std::size_t size = piece.size();
     for (std::size_t i = 0; i < size; ++i) {
-        i = afterBlankBlocks(text, i, size);
+        // A listener hears of every bar line, so blanks and bar lines are not skipped in blocks then.
+        if (!listener_)
+            i = afterBlankBlocks(text, i, size);
         if (i == size)
             break;
         switch (CharClasses[static_cast<unsigned char>(text[i])]) {
         case CharClass::Blank:
+            if (listener_ && text[i] == '|')
+                listener_->barLineRead(offset_ + i, positionOf(offset_ + i));
             continue;
         case CharClass::CarriageReturn:
             ++line_;
@@ -138,12 +142,12 @@ bool NotationReader::closeToken(std::size_t commaOffset) {
                                      ? lookupToken({pending_.data(), pendingSize_})
                                      : TokenMeaning{IllegalToken{}};
 
-    bool goOn = true;
+    std::optional<NotationError> fault;
     if (const NoteCode* note = std::get_if<NoteCode>(&meaning)) {
         ++notes_;
         lastIsRest_ = isRest(note->pitch);
         if (buffer_.count / 2 == NoteCodeBuffer::MaxNotes) {
-            goOn = refuse(NotationError::Kind::TooManyNotes, commaOffset);
+            fault = faultOfPending(NotationError::Kind::TooManyNotes, commaOffset);
         } else {
             buffer_.bytes[buffer_.count] = note->pitch;
             buffer_.bytes[buffer_.count + 1] = note->length;
@@ -152,7 +156,7 @@ bool NotationReader::closeToken(std::size_t commaOffset) {
     } else if (const Modifier* modifier = std::get_if<Modifier>(&meaning)) {
         // Before the first note there is nothing to change; a note past the limit is not kept to change.
         if (lastIsRest_ && !appliesToRests(*modifier)) {
-            goOn = refuse(NotationError::Kind::MarkAfterRest, commaOffset);
+            fault = faultOfPending(NotationError::Kind::MarkAfterRest, commaOffset);
         } else if (notes_ > 0 && notes_ <= NoteCodeBuffer::MaxNotes) {
             NoteCode previous{buffer_.bytes[buffer_.count - 2], buffer_.bytes[buffer_.count - 1]};
             applyModifier(*modifier, previous);
@@ -160,10 +164,14 @@ bool NotationReader::closeToken(std::size_t commaOffset) {
             buffer_.bytes[buffer_.count - 1] = previous.length;
         }
     } else {
-        goOn = refuse(NotationError::Kind::IllegalToken, commaOffset);
+        fault = faultOfPending(NotationError::Kind::IllegalToken, commaOffset);
     }
+    if (listener_)
+        listener_->tokenRead(fault
+                                 ? ReadToken{meaning, fault->offset, fault->end, fault->position, &*fault}
+                                 : ReadToken{meaning, pendingStart_, pendingEnd_, pendingPosition_, nullptr});
     pendingSize_ = 0;
-    return goOn;
+    return !fault || refuse(std::move(*fault));
 }
 
 std::string NotationReader::shownPending() const {
@@ -171,17 +179,20 @@ std::string NotationReader::shownPending() const {
     return std::string(wholeCharacters(kept, pendingCut()));
 }
 
-bool NotationReader::refuse(NotationError::Kind kind, std::size_t commaOffset) {
+NotationError NotationReader::faultOfPending(NotationError::Kind kind, std::size_t commaOffset) const {
     const std::string_view kept(pending_.data(), std::min(pendingSize_, pending_.size()));
     const bool empty = pendingSize_ == 0;
-    NotationError error{.kind = kind,
-                        .flaw = kind == NotationError::Kind::IllegalToken ? flawOf(kept) : TokenFlaw{},
-                        .offset = empty ? commaOffset : pendingStart_,
-                        .end = empty ? commaOffset + 1 : pendingEnd_,
-                        .position = empty ? positionOf(commaOffset) : pendingPosition_,
-                        .token = shownPending(),
-                        .tokenCut = pendingCut(),
-                        .noteNumber = kind == NotationError::Kind::TooManyNotes ? notes_ : 0};
+    return {.kind = kind,
+            .flaw = kind == NotationError::Kind::IllegalToken ? flawOf(kept) : TokenFlaw{},
+            .offset = empty ? commaOffset : pendingStart_,
+            .end = empty ? commaOffset + 1 : pendingEnd_,
+            .position = empty ? positionOf(commaOffset) : pendingPosition_,
+            .token = shownPending(),
+            .tokenCut = pendingCut(),
+            .noteNumber = kind == NotationError::Kind::TooManyNotes ? notes_ : 0};
+}
+
+bool NotationReader::refuse(NotationError&& error) {
     if (atFault_ == AtFault::Stop) {
         error_ = std::move(error);
         return false;

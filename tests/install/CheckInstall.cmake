@@ -6,7 +6,8 @@ if(failed)
   message(FATAL_ERROR "cmake --install failed")
 endif()
 set(entry share/applications/${APP_ID}.desktop)
-foreach(file bin/kelvane bin/kelvane-encode bin/kelvane-build ${entry} share/icons/hicolor/scalable/apps/kelvane.svg
+foreach(file bin/kelvane bin/kelvane-encode bin/kelvane-build bin/kelvane-score ${entry}
+    share/icons/hicolor/scalable/apps/kelvane.svg
     share/kelvane/Tonbrek.h share/kelvane/boards.conf share/kelvane/program/main.c share/kelvane/program/Makefile
     share/doc/kelvane/README.md)
   if(NOT EXISTS ${PREFIX}/${file})

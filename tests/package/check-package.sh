@@ -21,9 +21,9 @@ while read -r package relation names; do
     related "$package" "$relation" | grep -qx "$name" || fail "$package $relation lacks $name: $(field "$package" "$relation")"
   done
 done <<'EOF'
-kelvane Depends libqt6widgets6 libpulse0 libasound2 qt6-qpa-plugins qt6-translations-l10n fonts-arphic-uming kelvane-data
-kelvane-tools Depends libc6 libstdc++6 libpugixml1v5 libzip4 kelvane-data
-kelvane-tools Recommends sdcc
+kelvane Depends libqt6widgets6 libpulse0 libasound2 qt6-qpa-plugins qt6-translations-l10n fonts-arphic-uming fonts-dejavu-core kelvane-data
+kelvane-tools Depends libc6 libstdc++6 libpugixml1v5 libzip4 libcairo2 libpango-1.0-0 fonts-dejavu-core kelvane-data
+kelvane-tools Recommends sdcc fonts-arphic-uming
 kelvane-data Suggests sdcc
 EOF
 [[ "$(field kelvane Depends)" == *"kelvane-data (= $version)"* ]] || fail "kelvane does not depend on its own version of kelvane-data"
@@ -44,6 +44,7 @@ done <<EOF
 kelvane-encode $runtime
 kelvane-import $runtime libpugixml.so.1 libzip.so.4
 kelvane-build $runtime libpugixml.so.1 libzip.so.4
+kelvane-score $runtime libpugixml.so.1 libzip.so.4 libcairo.so.2 libpango-1.0.so.0 libpangocairo-1.0.so.0 libgobject-2.0.so.0 libglib-2.0.so.0 libharfbuzz.so.0
 EOF
 
 # Each package holds its own files, and its copyright file states the licences.
@@ -59,12 +60,15 @@ kelvane usr/share/icons/hicolor/scalable/apps/kelvane.svg
 kelvane-tools usr/bin/kelvane-encode
 kelvane-tools usr/bin/kelvane-import
 kelvane-tools usr/bin/kelvane-build
+kelvane-tools usr/bin/kelvane-score
 kelvane-tools usr/share/man/man1/kelvane-encode.1.gz
 kelvane-tools usr/share/man/man1/kelvane-import.1.gz
 kelvane-tools usr/share/man/man1/kelvane-build.1.gz
+kelvane-tools usr/share/man/man1/kelvane-score.1.gz
 kelvane-tools usr/share/bash-completion/completions/kelvane-encode
 kelvane-tools usr/share/bash-completion/completions/kelvane-import
 kelvane-tools usr/share/bash-completion/completions/kelvane-build
+kelvane-tools usr/share/bash-completion/completions/kelvane-score
 kelvane-data usr/share/kelvane/Tonbrek.h
 kelvane-data usr/share/kelvane/examples/README.md
 EOF
@@ -114,7 +118,7 @@ while read -r package programs; do
   done
 done <<'EOF'
 kelvane kelvane
-kelvane-tools kelvane-encode kelvane-import kelvane-build
+kelvane-tools kelvane-encode kelvane-import kelvane-build kelvane-score
 EOF
 
 # The window answers its options without any display and opens no window for an unknown one.
@@ -164,6 +168,15 @@ if "$build" --board 2051-12m-p37 --beeper P2.3 "$data/examples/two-tigers.txt" 2
 fi
 grep -q 'has no pin P2.3' "$scratch/report" || fail "kelvane-build's refusal is '$(cat "$scratch/report")'"
 
+# kelvane-score typesets an installed example as one A4 page.
+score=$tools/usr/bin/kelvane-score
+[[ "$("$score" --version)" == *"$version"* ]] || fail "kelvane-score --version does not print $version"
+if "$score" "$data/examples/two-tigers.txt" -o "$scratch/tigers.pdf" > "$scratch/out" 2> "$scratch/err"; then
+  pdfinfo "$scratch/tigers.pdf" | grep -q '^Pages: *1$' || fail "kelvane-score's PDF of two-tigers.txt is not one page"
+else
+  fail "kelvane-score fails on an example: $(cat "$scratch/err")"
+fi
+
 # Completion, loaded as bash-completion loads it: option names, values and the --option=value form.
 completes() {
   local command=$1 expected=$2
@@ -183,6 +196,7 @@ completes kelvane-encode "" --speed ""
 completes kelvane-import "--list" --li
 completes kelvane-build "--list-boards" --list
 completes kelvane-build "1 2" --tone-timer ""
+completes kelvane-score "a4 letter" --paper ""
 
 # The set-up installs everything the package build needs for tools/run, so a developer's build and the
 # package's agree; what only the package's tests and benchmarks need (a build profile's), for tools/test.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kelvane/encoding/NotationEncoder.h"
+#include "kelvane/encoding/NotationListener.h"
 #include "kelvane/encoding/NoteCodeBuffer.h"
 
 #include <array>
@@ -31,6 +32,9 @@ public:
     // the reader reads on.
     void read(NotationText piece);
 
+    // Tells the listener of every token and bar line read from now on; null tells none.
+    void setListener(NotationListener* listener) { listener_ = listener; }
+
     // The first fault, once one has been found.
     const std::optional<NotationError>& error() const { return error_; }
     // What follows the last comma read so far, when anything but layout does.
@@ -42,8 +46,9 @@ public:
 
 private:
     bool closeToken(std::size_t commaOffset);
+    NotationError faultOfPending(NotationError::Kind kind, std::size_t commaOffset) const;
     // Whether reading goes on.
-    bool refuse(NotationError::Kind kind, std::size_t commaOffset);
+    bool refuse(NotationError&& error);
     // The pending token as messages show it: at most MaxShownTokenBytes, whole characters only.
     std::string shownPending() const;
     bool pendingCut() const { return pendingSize_ > pending_.size(); }
@@ -70,6 +75,7 @@ private:
     std::size_t offset_ = 0;            // of the next piece in the whole text
     std::optional<NotationError> error_;
     std::size_t faultCount_ = 0;
+    NotationListener* listener_ = nullptr;
 };
 
 } // namespace kelvane
