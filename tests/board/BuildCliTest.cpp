@@ -1,5 +1,6 @@
 // kelvane-build as a user runs it: the boards it lists, what it refuses and with which status, and an
 // image written whole or not at all.
+#include "BuildProgram.h"
 #include "HexRecords.h"
 #include "NamedPipe.h"
 #include "RepeatedText.h"
@@ -24,8 +25,8 @@ using testing::runProgram;
 using testing::ScratchFolder;
 using testing::writeFile;
 
-const std::string Builder = KELVANE_BUILD_PROGRAM;
-const std::string Short = " 1_, 5_, .1__,";
+using testing::Builder;
+using testing::Short;
 
 std::set<std::string> filesIn(const std::string& folder) {
     std::set<std::string> names;
@@ -101,7 +102,8 @@ TEST(BuildCli, RefusesMisuseUnknownBoardsAndImpossibleSettings) {
          "the 89C2051 has no pin P2.3; its pins are P1.0-P1.7, P3.0-P3.5, P3.7"},
         {{"--board", "89c51-12m-p15", "--tone-timer", "2", tune}, "the 89C51 has no timer 2"},
         {{"--board", "89c52-12m-p15", "--crystal", "40000000", tune}, "6000000 to 24000000 Hz"},
-        {{"--board", "89c52-12m-p15", "--beeper-idle", "3", tune}, "1 (the pin rests high, for a PNP driver) or 0"},
+        {{"--board", "89c52-12m-p15", "--beeper-idle", "3", tune},
+         "1 (the pin rests high, for a PNP driver) or 0"},
         {{"--board", "generic", "--crystal", "12000000", tune},
          "needs --beeper, --tone-timer, --flash and --ram"},
         {{"--board", "89c52-12m-p15", "--beeper", "P5.1", tune}, "--beeper takes a pin of P0 to P3"},
@@ -199,9 +201,8 @@ TEST(BuildCli, WritesAProvenImageWholeAndReportsItsSizeAgainstTheChip) {
         << run.out;
     EXPECT_TRUE(std::regex_search(
         run.out,
-        std::regex(
-            R"(out\.hex: proven in the simulator: pitch within 0\.[0-4]\d%, lengths within 0\.\d\d%, )"
-            R"(tempo within 0\.0\d% \(\d+\.\d\d ms (early|late) over 0:0\d\.\d\)\n)")))
+        std::regex(R"(out\.hex: proven in the simulator: pitch within 0\.[0-4]\d%, lengths within 0\.\d\d%, )"
+                   R"(tempo within 0\.0\d% \(\d+\.\d\d ms (early|late) over 0:0\d\.\d\)\n)")))
         << run.out;
     const std::vector<testing::HexRecord> records = testing::hexRecords(readFile(folder.file("out.hex")));
     ASSERT_FALSE(records.empty());

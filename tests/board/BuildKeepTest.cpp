@@ -1,6 +1,7 @@
 // kelvane-build --keep DIR in folders as users have them: it replaces only the sources it kept there
 // itself, unchanged since, and otherwise writes nothing at all; no tune, image, file of the user's,
 // link or pipe in the folder is written to.
+#include "BuildProgram.h"
 #include "NamedPipe.h"
 #include "RunProgram.h"
 #include "ScratchFolder.h"
@@ -23,8 +24,8 @@ using testing::runProgram;
 using testing::ScratchFolder;
 using testing::writeFile;
 
-const std::string Builder = KELVANE_BUILD_PROGRAM;
-const std::string Short = " 1_, 5_, .1__,";
+using testing::Builder;
+using testing::Short;
 const std::string Other = " 3_, 2_, 1,";
 const char* const Sources[] = {"main.c", "Makefile", "Tonbrek.h", "board.h", "tunes.h", "board.mk"};
 

@@ -2,6 +2,7 @@
 // an interrupt, a kill or a closed terminal ending every process the build started, a wrapper's own
 // children included, with no temporary folder left. Stand-ins for SDCC and the simulator, put first on
 // PATH, crash, fail without a word or wait; a file size limit stands in for a full disk.
+#include "BuildProgram.h"
 #include "RunProgram.h"
 #include "ScratchFolder.h"
 
@@ -30,8 +31,8 @@ using testing::readFile;
 using testing::ScratchFolder;
 using testing::writeFile;
 
-const std::string Builder = KELVANE_BUILD_PROGRAM;
-const std::string Short = " 1_, 5_, .1__,";
+using testing::Builder;
+using testing::Short;
 
 // A program on PATH under the name of a tool: a shell script, unless the text is something else.
 void writeTool(const std::string& folder, const std::string& name, const std::string& text) {

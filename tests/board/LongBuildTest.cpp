@@ -2,6 +2,7 @@
 // notation of an example tune and from a MIDI file of the same song; and long tunes at speeds that are
 // no round number on every preset board. The simulator plays each for 16 s to two minutes of board
 // time, so these run under the ctest label "long" (ctest -L long).
+#include "BuildProgram.h"
 #include "MidiBytes.h"
 #include "RunProgram.h"
 
@@ -15,7 +16,7 @@
 namespace kelvane {
 namespace {
 
-const std::string Builder = KELVANE_BUILD_PROGRAM;
+using testing::Builder;
 
 // Two tigers (Frere Jacques) in C major at 120 quarter notes a minute: MIDI key numbers and lengths in
 // eighth notes, each note held to the next.

@@ -1,5 +1,6 @@
 // kelvane-encode under hostile conditions: outputs that fail, a WAV name that is the input, files that
 // change while they are read, endless input. Each case runs the real program.
+#include "EncodeProgram.h"
 #include "RepeatedText.h"
 #include "RunProgram.h"
 #include "ScratchFolder.h"
@@ -26,8 +27,8 @@ using testing::runProgram;
 using testing::ScratchFolder;
 using testing::writeFile;
 
-const std::string Encoder = KELVANE_ENCODE_PROGRAM;
-const std::string Example = std::string(KELVANE_EXAMPLES_DIR) + "/two-tigers.txt";
+using testing::Encoder;
+using testing::Example;
 
 std::set<std::string> filesIn(const std::string& folder) {
     std::set<std::string> names;

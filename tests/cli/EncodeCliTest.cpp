@@ -1,3 +1,4 @@
+#include "EncodeProgram.h"
 #include "RepeatedText.h"
 #include "RunProgram.h"
 
@@ -15,8 +16,8 @@ namespace {
 using testing::readFile;
 using testing::runProgram;
 
-const std::string Encoder = KELVANE_ENCODE_PROGRAM;
-const std::string Example = std::string(KELVANE_EXAMPLES_DIR) + "/two-tigers.txt";
+using testing::Encoder;
+using testing::Example;
 
 std::string withLineFeeds(std::string text) {
     std::erase(text, '\r');

@@ -6,6 +6,7 @@
 #include "LatinWords.h"
 #include "LibrarySongImporter.h"
 #include "MidiBytes.h"
+#include "MidiKeys.h"
 #include "TMainForm.h"
 #include "TestFiles.h"
 
@@ -20,7 +21,7 @@ using kelvane::testing::MidiBytes;
 
 constexpr int Quarter = 480;
 // MIDI key numbers: middle C and the C major scale above it, and C an octave lower.
-constexpr int C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, C3 = 48, G3 = 55;
+using namespace kelvane::testing::keys;
 
 MidiBytes& notes(MidiBytes& song, int channel, std::initializer_list<int> keys, int length) {
     for (const int key : keys)

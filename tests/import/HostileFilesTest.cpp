@@ -1,5 +1,6 @@
 // Song files made to hurt: each is refused, or read cleanly, with nothing of the file acting on the
 // terminal or the window that shows what the import says.
+#include "ImportProgram.h"
 #include "MidiBytes.h"
 #include "NamedPipe.h"
 #include "RepeatedText.h"
@@ -24,7 +25,7 @@ using kelvane::testing::TemporaryFile;
 
 namespace {
 
-const std::string Program = KELVANE_IMPORT_PROGRAM;
+using kelvane::testing::Program;
 
 // A terminal title, a bell and a colour: what a name could do to a terminal that prints it raw.
 const std::string Escapes = "Solo\x1B]0;owned\x07\x1B[31m";

@@ -1,3 +1,4 @@
+#include "ImportProgram.h"
 #include "MidiBytes.h"
 #include "RunProgram.h"
 #include "SongFixtures.h"
@@ -9,7 +10,7 @@ using kelvane::testing::TemporaryFile;
 
 namespace {
 
-const std::string Program = KELVANE_IMPORT_PROGRAM;
+using kelvane::testing::Program;
 
 std::string lastLine(const std::string& text) {
     const std::size_t end = text.size() - (text.ends_with('\n') ? 1 : 0);

@@ -1,3 +1,4 @@
+#include "MidiKeys.h"
 #include "SoundedTune.h"
 
 #include "kelvane/import/NotationWriter.h"
@@ -13,7 +14,7 @@ using kelvane::testing::soundedTune;
 
 namespace {
 
-constexpr int C4 = 60, D4 = 62, E4 = 64, F4 = 65;
+using namespace kelvane::testing::keys;
 
 Melody melodyOf(std::vector<MelodyNote> notes, Sixteenths end, Sixteenths barLength = 16) {
     Melody melody;

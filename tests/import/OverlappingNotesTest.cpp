@@ -2,6 +2,7 @@
 // a second voice or a chord held over a lower note.
 #include "ImportedSongs.h"
 #include "MidiBytes.h"
+#include "MidiKeys.h"
 #include "ScoreSong.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,7 @@ using namespace kelvane::testing;
 namespace {
 
 constexpr int TicksPerSixteenth = 120;
-constexpr int C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, B4 = 71, C5 = 72, D5 = 74, E5 = 76, F5 = 77,
-              G5 = 79, A4 = 69, A5 = 81;
+using namespace kelvane::testing::keys;
 
 // A key pressed and released at these ticks.
 struct Played {

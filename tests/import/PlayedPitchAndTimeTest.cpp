@@ -2,6 +2,7 @@
 // sixteenth grid cannot hold.
 #include "ImportedSongs.h"
 #include "MidiBytes.h"
+#include "MidiKeys.h"
 #include "ScoreSong.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,7 @@ using namespace kelvane::testing;
 namespace {
 
 constexpr int Quarter = 480, Sixteenth = 120, ThirtySecond = 60;
-constexpr int C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, Ab3 = 56, Bb3 = 58, C5 = 72, D5 = 74, E5 = 76,
-              F5 = 77, Db4 = 61, Eb4 = 63;
+using namespace kelvane::testing::keys;
 
 long count(const std::string& text, const std::string& token) {
     long found = 0;

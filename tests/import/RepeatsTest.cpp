@@ -1,4 +1,5 @@
 #include "ImportedSongs.h"
+#include "MidiKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@ using namespace kelvane::testing;
 
 namespace {
 
-constexpr int C4 = 60;
+using namespace kelvane::testing::keys;
 
 // One bar of a score: what stands at its start and its end, and its directions.
 struct Bar {

@@ -1,6 +1,7 @@
 #include "SongFixtures.h"
 
 #include "MidiBytes.h"
+#include "MidiKeys.h"
 #include "RunProgram.h"
 
 #include <zip.h>
@@ -13,7 +14,8 @@ namespace kelvane::testing {
 namespace {
 
 constexpr int Division = 480, Eighth = 240, Quarter = 480;
-constexpr int G4 = 67, A4 = 69, B4 = 71, C5 = 72, D5 = 74, BassDrum = 36;
+using namespace kelvane::testing::keys;
+constexpr int BassDrum = 36;
 constexpr int Percussion = 9;
 
 void conductorEvents(MidiBytes& midi) {

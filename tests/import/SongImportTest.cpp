@@ -1,5 +1,6 @@
 #include "ImportedSongs.h"
 #include "MidiBytes.h"
+#include "MidiKeys.h"
 #include "SongFixtures.h"
 
 #include "kelvane/import/SongImport.h"
@@ -14,8 +15,7 @@ using namespace kelvane::testing;
 
 namespace {
 
-constexpr int F3 = 53, F4 = 65, G4 = 67, A4 = 69, Bb4 = 70, B4 = 71, C5 = 72, D5 = 74;
-constexpr int C6 = 84, D6 = 86, E6 = 88, F6 = 89, G6 = 91;
+using namespace kelvane::testing::keys;
 
 TEST(MidiImport, TwoTrackFileGivesTheMelodyTracksTopNotesInItsKeyAndFirstTempo) {
     const ImportedSong song = imported(kelvane::testing::twoTrackMidi());
