@@ -184,8 +184,7 @@ std::optional<UsageError> setText(int id, const char* text, BuildOptions& option
 } // namespace
 
 std::optional<UsageError> parseBuildOptions(int argc, char** argv, BuildOptions& options) {
-    opterr = 0; // the messages below name the option as it was written
-    for (int id; (id = getopt_long(argc, argv, ":o:", LongOptions, nullptr)) != -1;) {
+    const auto take = [&](int id, const char* value) -> std::optional<UsageError> {
         switch (id) {
         case Help:
             options.help = true;
@@ -207,20 +206,14 @@ std::optional<UsageError> parseBuildOptions(int argc, char** argv, BuildOptions&
         case Keep:
         case Name:
         case Beeper:
-            if (std::optional<UsageError> misuse = setText(id, optarg, options))
-                return misuse;
-            break;
+            return setText(id, value, options);
         default:
-            if (const auto number = std::ranges::find(NumberOptions, id, &NumberOption::id);
-                number != std::end(NumberOptions)) {
-                if (std::optional<UsageError> misuse = setNumber(*number, optarg, options))
-                    return misuse;
-                break;
-            }
-            // ":" or "?": getopt_long found the command line wrong
-            return optionMisuse(LongOptions, id, optopt, argv[optind - 1]);
+            return setNumber(*std::ranges::find(NumberOptions, id, &NumberOption::id), value, options);
         }
-    }
+        return std::nullopt;
+    };
+    if (std::optional<UsageError> misuse = readOptions(argc, argv, ":o:", LongOptions, take))
+        return misuse;
     options.tunes.assign(argv + optind, argv + argc);
     if (options.help || options.version || options.listBoards)
         return std::nullopt;

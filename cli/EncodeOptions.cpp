@@ -92,8 +92,7 @@ std::optional<UsageError> setPlaySetting(const PlaySetting& setting, std::string
 
 std::optional<UsageError> parseEncodeOptions(int argc, char** argv, EncodeOptions& options) {
     bool playSet = false;
-    opterr = 0; // the messages below name the option as it was written
-    for (int id; (id = getopt_long(argc, argv, ":", LongOptions, nullptr)) != -1;) {
+    const auto take = [&](int id, const char* value) -> std::optional<UsageError> {
         switch (id) {
         case Decimal:
             options.decimal = true;
@@ -105,22 +104,19 @@ std::optional<UsageError> parseEncodeOptions(int argc, char** argv, EncodeOption
             options.version = true;
             break;
         case Wav:
-            if (*optarg == '\0')
+            if (*value == '\0')
                 return UsageError{"--wav needs a file name"};
-            options.wav = optarg;
+            options.wav = value;
             break;
         default:
-            if (const auto setting = std::ranges::find(PlaySettings, id, &PlaySetting::id);
-                setting != std::end(PlaySettings)) {
-                if (std::optional<UsageError> misuse = setPlaySetting(*setting, optarg, options.play))
-                    return misuse;
-                playSet = true;
-                break;
-            }
-            // ":" or "?": getopt_long found the command line wrong
-            return optionMisuse(LongOptions, id, optopt, argv[optind - 1]);
+            playSet = true;
+            return setPlaySetting(*std::ranges::find(PlaySettings, id, &PlaySetting::id), value,
+                                  options.play);
         }
-    }
+        return std::nullopt;
+    };
+    if (std::optional<UsageError> misuse = readOptions(argc, argv, ":", LongOptions, take))
+        return misuse;
     for (int i = optind; i < argc; ++i) {
         if (options.file)
             return UsageError{"more than one input file (" + terminalQuoted(*options.file) + " and " +

@@ -21,4 +21,17 @@ UsageError optionMisuse(const option* table, int returned, int optopt, const cha
     return {"unknown option " + terminalQuoted(optopt ? optionName(table, optopt) : argument)};
 }
 
+std::optional<UsageError>
+readOptions(int argc, char** argv, const char* shortOptions, const option* table,
+            const std::function<std::optional<UsageError>(int id, const char* value)>& take) {
+    opterr = 0; // the misuse is worded by optionMisuse, naming the option as it was written
+    for (int id; (id = getopt_long(argc, argv, shortOptions, table, nullptr)) != -1;) {
+        if (id == ':' || id == '?')
+            return optionMisuse(table, id, optopt, argv[optind - 1]);
+        if (std::optional<UsageError> misuse = take(id, optarg))
+            return misuse;
+    }
+    return std::nullopt;
+}
+
 } // namespace kelvane::cli

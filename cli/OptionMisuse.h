@@ -5,6 +5,8 @@
 
 #include <getopt.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace kelvane::cli {
@@ -16,5 +18,12 @@ std::string optionName(const option* table, int id);
 // option, an ambiguous abbreviation, or a value given to a flag), from its optopt and the argument it
 // stopped at.
 UsageError optionMisuse(const option* table, int returned, int optopt, const char* argument);
+
+// Reads the command line's options with getopt_long, in GNU's ways (options after the operands too,
+// abbreviations, --name=value), handing each to take with its value (null for a flag); a misuse that
+// getopt_long finds is worded by optionMisuse. optind is left at the first operand.
+std::optional<UsageError>
+readOptions(int argc, char** argv, const char* shortOptions, const option* table,
+            const std::function<std::optional<UsageError>(int id, const char* value)>& take);
 
 } // namespace kelvane::cli

@@ -129,23 +129,17 @@ std::optional<UsageError> setOption(int id, const char* value, ScoreOptions& opt
 } // namespace
 
 std::optional<UsageError> parseScoreOptions(int argc, char** argv, ScoreOptions& options) {
-    opterr = 0; // the messages below name the option as it was written
-    for (int id; (id = getopt_long(argc, argv, ":o:", LongOptions, nullptr)) != -1;) {
-        switch (id) {
-        case Help:
+    const auto take = [&](int id, const char* value) -> std::optional<UsageError> {
+        if (id == Help)
             options.help = true;
-            break;
-        case Version:
+        else if (id == Version)
             options.version = true;
-            break;
-        case ':':
-        case '?':
-            return optionMisuse(LongOptions, id, optopt, argv[optind - 1]);
-        default:
-            if (std::optional<UsageError> misuse = setOption(id, optarg, options))
-                return misuse;
-        }
-    }
+        else
+            return setOption(id, value, options);
+        return std::nullopt;
+    };
+    if (std::optional<UsageError> misuse = readOptions(argc, argv, ":o:", LongOptions, take))
+        return misuse;
     if (options.help || options.version)
         return std::nullopt;
     if (optind == argc)
