@@ -82,7 +82,7 @@ void TMainForm::createTextPanes() {
     Memo->setFrameStyle(QFrame::Box | QFrame::Plain);
     Memo->setTabChangesFocus(true);
     Memo->setFixedHeight(EditorHeight);
-    Memo->setPlaceholderText(EditorHint);
+    Memo->SetHint(EditorHint);
     connect(Memo, &toolkit::TMemo::Change, this, &TMainForm::MemoChange);
 
     Splitter1 = new toolkit::TSplitter(Memo, Panel2->client());

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPalette>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -187,6 +188,16 @@ void TMemo::SetFocus() { setFocus(Qt::OtherFocusReason); }
 int TMemo::LineCount() const {
     const int blocks = document()->blockCount();
     return document()->lastBlock().length() <= 1 ? blocks - 1 : blocks;
+}
+
+void TMemo::SetHint(const QString& hint) {
+    setPlaceholderText(hint);
+    QPalette colours = palette();
+    const QColor text = colours.color(QPalette::Text), ground = colours.color(QPalette::Base);
+    colours.setColor(QPalette::PlaceholderText,
+                     QColor((text.red() + ground.red()) / 2, (text.green() + ground.green()) / 2,
+                            (text.blue() + ground.blue()) / 2));
+    setPalette(colours);
 }
 
 int TMemo::LineIndex(int line) const {

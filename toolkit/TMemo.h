@@ -29,6 +29,9 @@ public:
     // Puts the caret at the offset with an empty selection (at the end when past it); does not scroll.
     void SetSelStart(int offset);
     void SetFocus();
+    // A hint of what to type, shown in grey, halfway between the text's colour and the ground's, while
+    // the editor is empty; it is no text of the editor's.
+    void SetHint(const QString& hint);
 
     // Lines of the text, where a last line that is empty is not counted.
     int LineCount() const;

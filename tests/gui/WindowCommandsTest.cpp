@@ -133,7 +133,11 @@ private slots:
         // What it shows to type is notation that converts.
         QVERIFY(hint.contains(QStringLiteral("1, 2, 3, 1,")));
         QCOMPARE(latinWordsIn(hint, {"Shift+F10", "MIDI"}), QStringList{});
-        // A hint, not text: the editor is empty, and the layout stays as designed.
+        // A hint, not text: grey, the editor is empty, and the layout stays as designed.
+        const QPalette colours = MainForm->Memo->palette();
+        const int hintGrey = qGray(colours.color(QPalette::PlaceholderText).rgb());
+        QVERIFY(hintGrey > qGray(colours.color(QPalette::Text).rgb()) + 64);
+        QVERIFY(hintGrey < qGray(colours.color(QPalette::Base).rgb()) - 64);
         QVERIFY(MainForm->Memo->Text().isEmpty());
         QCOMPARE(MainForm->Memo->height(), 225);
     }
