@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 TAboutForm* AboutForm = nullptr;
@@ -22,13 +23,15 @@ const QString ManualLink = QStringLiteral("使用说明");
 // neither exists.
 QString manualPath() {
     const QString candidates[] = {
+        // Among the desktop's data folders ($XDG_DATA_DIRS), as the examples are found.
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("doc/kelvane/README.md")),
         QStringLiteral(KELVANE_README_INSTALL_PATH),
 #ifdef KELVANE_README_SOURCE_PATH
         QStringLiteral(KELVANE_README_SOURCE_PATH),
 #endif
     };
     for (const QString& path : candidates)
-        if (QFileInfo(path).isFile())
+        if (!path.isEmpty() && QFileInfo(path).isFile())
             return path;
     return {};
 }
