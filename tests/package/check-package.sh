@@ -57,6 +57,7 @@ kelvane usr/share/applications/$app_id.desktop
 kelvane usr/share/metainfo/$app_id.metainfo.xml
 kelvane usr/share/mime/packages/$app_id.xml
 kelvane usr/share/icons/hicolor/scalable/apps/kelvane.svg
+kelvane usr/share/doc/kelvane/README.md
 kelvane-tools usr/bin/kelvane-encode
 kelvane-tools usr/bin/kelvane-import
 kelvane-tools usr/bin/kelvane-build
