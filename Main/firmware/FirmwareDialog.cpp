@@ -271,6 +271,9 @@ void FirmwareDialog::showBusy(bool busy) {
 
 void FirmwareDialog::buildFinished() {
     showBusy(false);
+    // A proof that counted its notes leaves its count; a build that ended before one leaves nothing busy.
+    if (Progress->maximum() == 0)
+        Progress->setVisible(false);
     const BuildResult& built = runner_->result();
     const Board& board = *building_;
     QString shown;

@@ -133,6 +133,8 @@ private slots:
                          QRegularExpression(QStringLiteral("芯片闪存只有 2048 字节，多出 \\d+ 字节；需删去 "
                                                            "\\d+ 个音符（共 400 个）"))),
                      qPrintable(result));
+            // No proof ran: nothing is left looking busy.
+            QVERIFY(!dialog->Progress->isVisibleTo(dialog));
         });
         QVERIFY(!QFile::exists(folder.filePath("long.hex")));
     }
