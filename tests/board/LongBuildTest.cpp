@@ -75,10 +75,11 @@ std::vector<std::string> presets() {
     return ids;
 }
 
-// 320 notes of every value, articulation and register, with rests, sharps and dots: two minutes at 140
-// quarter notes a minute.
+// 320 notes of every value, articulation and register, with rests, sharps and dots, legato to another
+// pitch and to the same: two minutes at 140 quarter notes a minute.
 std::string longTune() {
-    const char* bar = " 5__, 1_, ~, 6., 2__, 4_, 5._, r_, 7__, 3, 3_, 0, 6_, ~, 3_, (.), 5, #, .1__, .2_, 1,";
+    const char* bar =
+        " 5__, 1_, ~, 6., 2__, 4_, 5._, r_, 7__, 3, ~, 3_, 0, 6_, ~, 3_, (.), 5, #, .1__, .2_, 1,";
     std::string tune;
     for (int i = 0; i < 20; ++i)
         tune += bar;
