@@ -433,10 +433,11 @@ void TuneFollower::finish(double atSeconds, bool finished) {
         const Cycles begin = sound_.begin;
         close(std::nullopt);
         closeCall(planned.call);
-        const Cycles end = cycles(atSeconds);
-        if (finished && next_ == planned_.size() && end < begin + planned.toCallEnd - EdgeSlack)
-            lines_.push_back(planned.where + ": the program went on " +
-                             milliseconds(seconds(begin + planned.toCallEnd - end)) +
+        // The tune's end at the tempo the pin shows, so that a tune off tempo is named for that alone.
+        const Cycles end = cycles(atSeconds),
+                     tuneEnd = begin + std::llround(double(planned.toCallEnd) * ratio_);
+        if (finished && next_ == planned_.size() && end < tuneEnd - EdgeSlack)
+            lines_.push_back(planned.where + ": the program went on " + milliseconds(seconds(tuneEnd - end)) +
                              " before the tune's end");
     }
     if (finished && sounding_)

@@ -54,10 +54,12 @@ struct Plant {
     std::optional<std::size_t> blip{};   // a note whose silence has a blip in it
 };
 
-// The pin's changes, as (cycle, sounding), and where each sounding note began.
+// The pin's changes, as (cycle, sounding), where each sounding note began, and where the last value
+// ends: the program's end.
 struct Recording {
     std::vector<std::pair<std::int64_t, bool>> edges;
     std::vector<std::int64_t> begins;
+    std::int64_t end = 0;
 };
 
 // As the player sounds a tune: each sound begins with one edge, away from the level the pin is at
@@ -118,6 +120,7 @@ Recording record(const std::vector<Written>& tune, const Plant& plant) {
         }
         begin += value;
     }
+    recording.end = begin;
     return recording;
 }
 
@@ -128,12 +131,9 @@ std::vector<NamedCall> callOf(std::string_view notation) {
 
 TuneFollower follow(std::string_view notation, const Recording& recording) {
     TuneFollower follower(callOf(notation), Crystal, PlayerSettings{7});
-    std::int64_t last = 0;
-    for (const auto& [at, sounding] : recording.edges) {
+    for (const auto& [at, sounding] : recording.edges)
         follower.edge(at * CycleSeconds, sounding);
-        last = at;
-    }
-    follower.finish((last + Whole) * CycleSeconds, true);
+    follower.finish(recording.end * CycleSeconds, true);
     return follower;
 }
 
