@@ -144,55 +144,102 @@ TuneFollower::Cycles TuneFollower::expectedStart(std::size_t next) const {
     return sound_.begin + (previous.call == planned.call ? previous.toNext : planned.lead);
 }
 
+// A note is looked for within a share of the time since the note before it, so that a tune off tempo
+// is measured as such rather than lost.
+TuneFollower::Cycles TuneFollower::searchFor(std::size_t next) const {
+    return std::max(EdgeSlack, static_cast<Cycles>(SearchShare * double(expectedStart(next) - sound_.begin)));
+}
+
+// Where the tune's own tempo so far puts the next start in its call: the player's time, unless the tune
+// has drifted from it by more than the latency of its edges explains.
+TuneFollower::Cycles TuneFollower::dueStart(std::size_t next) const {
+    const Cycles expected = expectedStart(next);
+    const CallSpan& span = spans_[planned_[next].call];
+    const Cycles drift = span.last - span.first - span.modelSpan;
+    if (planned_[*current_].call != planned_[next].call || span.modelSpan == 0 ||
+        std::abs(drift) <= 2 * EdgeSlack)
+        return expected;
+    return expected + std::llround(double(drift) * double(expected - sound_.begin) / double(span.modelSpan));
+}
+
 TuneFollower::Cycles TuneFollower::deadline(std::size_t next) const {
     if (next == 0)
         return Never; // the program's own start-up comes first, as long as it takes
-    const Cycles expected = expectedStart(next);
-    const auto search =
-        std::max(EdgeSlack, static_cast<Cycles>(SearchShare * double(expected - sound_.begin)));
-    return expected + search + planned_[next].setups * SetupCycles;
+    return expectedStart(next) + searchFor(next) + planned_[next].setups * SetupCycles;
 }
 
-bool TuneFollower::startsNote(Cycles at) const {
+bool TuneFollower::inStride(Cycles at) const {
+    return sound_.edges >= 3 &&
+           std::abs(at - (sound_.recent[0] + sound_.recent[1] - sound_.recent[2])) <= EdgeSlack;
+}
+
+// The edges after a begin at `at` fall where the coming note's tone toggles, the long half first, as
+// far as they reach before its sound may end. A tone a little off pitch still fits.
+bool TuneFollower::startsTone(Cycles at, std::span<const Edge> ahead) const {
+    const preview::PlayerNote& coming = planned_[next_].model;
+    Cycles toggle = at;
+    for (std::size_t k = 0; k < ahead.size(); ++k) {
+        toggle += k % 2 == 0 ? coming.longHalf() : coming.shortHalf();
+        if (toggle > at + Cycles(coming.soundingCycles) - ToneSlack)
+            return true;
+        if (std::abs(ahead[k].at - toggle) > ToneSlack + (toggle - at) / 64)
+            return false;
+    }
+    return true;
+}
+
+bool TuneFollower::startsNote(const Edge& edge, std::span<const Edge> ahead) const {
     if (next_ >= planned_.size())
         return false;
-    const Cycles expected = expectedStart(next_);
+    const Cycles at = edge.at, expected = expectedStart(next_);
     if (next_ == 0)
-        return at >= expected - EdgeSlack;
-    const auto search =
-        std::max(EdgeSlack, static_cast<Cycles>(SearchShare * double(expected - sound_.begin)));
-    if (at < expected - search || at > deadline(next_))
+        return edge.sounding && at >= expected - EdgeSlack;
+    if (at < expected - searchFor(next_) || at > deadline(next_))
         return false;
-    if (std::abs(at - expected) <= EdgeSlack)
-        return true;
-    // Off its time: after the pin has rested, or where the tone breaks off its stride.
+    // No tone toggles after the pin has rested longer than a half period: a sound begins, away from
+    // the idle level.
     const preview::PlayerNote& now = planned_[*current_].model;
-    if (!sounding_ && at - lastEdge_ > Cycles(now.longHalf()) + 2 * EdgeSlack)
-        return true;
-    return sound_.edges >= 3 && at <= expected + search &&
-           std::abs(at - (sound_.recent[0] + sound_.recent[1] - sound_.recent[2])) > EdgeSlack;
+    if (sound_.resting || (!sounding_ && at - lastEdge_ > Cycles(now.longHalf()) + 2 * EdgeSlack))
+        return edge.sounding;
+    // Another tune begins only after the one before has stopped and Play has set the next one up.
+    if (planned_[*current_].call != planned_[next_].call)
+        return edge.sounding && at > expected + EdgeSlack && !inStride(at) && startsTone(at, ahead);
+    // A legato note hands over with one edge of either kind. The tone's toggle may come just before
+    // it, its interrupt holding the begin up: then the begin is the later edge, which the tone follows.
+    const Cycles due = dueStart(next_);
+    if (std::abs(at - due) <= EdgeSlack)
+        return ahead.empty() || std::abs(ahead.front().at - due) > EdgeSlack || startsTone(at, ahead);
+    // Off its time: where the tone breaks off its stride and the next one starts.
+    return !inStride(at) && startsTone(at, ahead);
 }
 
 void TuneFollower::edge(double atSeconds, bool sounding) {
     if (lost_ || done_)
         return;
-    const Cycles at = cycles(atSeconds);
     if (++edges_ > edgeCeiling_) {
         lose("the beeper pin changed " + std::to_string(edges_) +
              " times, more than twice what the tunes ask");
         return;
     }
-    if (next_ < planned_.size() && at > deadline(next_)) {
+    waiting_.push_back({cycles(atSeconds), sounding});
+    if (waiting_.size() > Lookahead) {
+        follow(waiting_.front(), std::span(waiting_).subspan(1));
+        waiting_.erase(waiting_.begin());
+    }
+}
+
+void TuneFollower::follow(const Edge& edge, std::span<const Edge> ahead) {
+    if (next_ < planned_.size() && edge.at > deadline(next_)) {
         lose(planned_[next_].where + ": no sound began within " +
              milliseconds(seconds(deadline(next_) - expectedStart(next_))) + " of its time");
         return;
     }
-    if (sounding && startsNote(at))
-        begin(at);
+    if (startsNote(edge, ahead))
+        begin(edge.at);
     else
-        record(at, sounding);
-    sounding_ = sounding;
-    lastEdge_ = at;
+        record(edge.at, edge.sounding);
+    sounding_ = edge.sounding;
+    lastEdge_ = edge.at;
 }
 
 void TuneFollower::begin(Cycles at) {
@@ -295,17 +342,17 @@ void TuneFollower::close(std::optional<Cycles> nextStart) {
                            hertz(modelHz));
     }
 
-    // Where the sound ended: at the last edge when the stop brought the pin to rest, or within the half
-    // period after it when a toggle did; when the pin still sounds, at the next note's start.
+    // Where the sound ended: when the pin still sounds, at the next note's start; at the last edge when
+    // the stop brought the pin to rest; within the half period after it when a toggle did, or the
+    // begin itself where a legato note left the pin at the sounding level.
     const Cycles last = sound.edges ? sound.recent[0] : sound.begin;
     Cycles low = last, high = last;
-    if (sound.edges % 2 == 0 && !sound.resting) {
+    if (sounding_ && !sound.resting) {
         low = high = nextStart.value_or(last);
     } else {
-        const std::size_t halfIndex = sound.edges; // the half the last edge ends; the first is the long one
-        const Cycles half = halfIndex % 2 == 0 ? model.shortHalf() : model.longHalf();
+        const Cycles half = sound.edges % 2 == 1 ? model.longHalf() : model.shortHalf();
         const Cycles previous = sound.edges >= 2 ? sound.recent[1] : sound.begin;
-        if (std::abs(last - previous - half) <= EdgeSlack || (sound.edges == 1 && last - previous > half))
+        if (sound.edges == 0 || std::abs(last - previous - half) <= EdgeSlack)
             high = std::min(last + Cycles(model.longHalf()), nextStart.value_or(Never));
     }
     note.end = Span{seconds(low), seconds(high)};
@@ -375,6 +422,9 @@ void TuneFollower::lose(const std::string& why) {
 void TuneFollower::finish(double atSeconds, bool finished) {
     if (done_)
         return;
+    for (std::size_t k = 0; k < waiting_.size() && !lost_; ++k)
+        follow(waiting_[k], std::span(waiting_).subspan(k + 1));
+    waiting_.clear();
     done_ = true;
     if (lost_)
         return;
@@ -383,10 +433,11 @@ void TuneFollower::finish(double atSeconds, bool finished) {
         const Cycles begin = sound_.begin;
         close(std::nullopt);
         closeCall(planned.call);
-        const Cycles end = cycles(atSeconds);
-        if (finished && next_ == planned_.size() && end < begin + planned.toCallEnd - EdgeSlack)
-            lines_.push_back(planned.where + ": the program went on " +
-                             milliseconds(seconds(begin + planned.toCallEnd - end)) +
+        // The tune's end at the tempo the pin shows, so that a tune off tempo is named for that alone.
+        const Cycles end = cycles(atSeconds),
+                     tuneEnd = begin + std::llround(double(planned.toCallEnd) * ratio_);
+        if (finished && next_ == planned_.size() && end < tuneEnd - EdgeSlack)
+            lines_.push_back(planned.where + ": the program went on " + milliseconds(seconds(tuneEnd - end)) +
                              " before the tune's end");
     }
     if (finished && sounding_)

@@ -420,10 +420,12 @@ TEST(Proof, NamesEachPlantedFaultForWhatItIs) {
         const std::vector<std::string> problems = proof.problems();
         ASSERT_FALSE(problems.empty());
         EXPECT_TRUE(problems.front().starts_with(named)) << problems.front();
-        for (const char* other : {"tempo:", "pitch:", "silence missing:", "lengths:", "timing:"})
-            if (!named.starts_with(other))
-                for (const std::string& problem : problems)
-                    EXPECT_FALSE(problem.starts_with(other)) << problem;
+        for (const char* other : {"tempo:", "pitch:", "silence missing:", "lengths:", "timing:"}) {
+            if (named.starts_with(other))
+                continue;
+            for (const std::string& problem : problems)
+                EXPECT_FALSE(problem.starts_with(other)) << problem;
+        }
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.what);
@@ -434,7 +436,8 @@ TEST(Proof, NamesEachPlantedFaultForWhatItIs) {
         expectNamed(*built.verification, change.named);
     }
 
-    // The image of the tune with every note legato, proven against the tune as written.
+    // The image of the tune with every note legato: proven against its own tune, each note handing
+    // over to the next; against the tune as written, its silences are missing.
     SCOPED_TRACE("no silences");
     std::string legato;
     for (std::size_t at = 0; at < notation.size(); ++at)
@@ -442,8 +445,11 @@ TEST(Proof, NamesEachPlantedFaultForWhatItIs) {
                       ? ", ~,"
                       : notation.substr(at, 1);
     const FirmwareProgram allLegato("planted", board, {tuneOf("planted.txt", legato, 0, 2, 132)}, false);
-    const BuildResult built = build(allLegato, false);
+    const BuildResult built = build(allLegato);
     ASSERT_FALSE(built.failure) << built.failure->message;
+    for (const std::string& problem : built.verification->problems())
+        ADD_FAILURE() << problem;
+    ASSERT_EQ(built.verification->notes.size(), 16u);
     const testing::ScratchFolder folder;
     testing::writeFile(folder.file("legato.hex"), built.image->hex.text());
     expectNamed(verifyFirmware(*Toolchain::find().s51, folder.file("legato.hex"), *built.image, asWritten,

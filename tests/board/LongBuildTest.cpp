@@ -61,38 +61,42 @@ TEST_P(LongBuild, GivesAProvenImageWithItsSizeAgainstThe89C52) {
 
 INSTANTIATE_TEST_SUITE_P(FromNotationAndMidi, LongBuild, ::testing::Values("notation", "midi"));
 
-// The preset boards kelvane-build lists with a crystal of their own.
-std::vector<std::string> presets() {
+// The preset boards kelvane-build lists with a crystal of their own: id and flash bytes.
+std::vector<std::pair<std::string, int>> presets() {
     const testing::ProgramRun run = testing::runProgram(Builder, {"--list-boards"});
-    std::vector<std::string> ids;
+    std::vector<std::pair<std::string, int>> boards;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream columns(line);
-        std::string id, chip, crystal;
-        columns >> id >> chip >> crystal;
+        std::string id, chip, crystal, beeper, toneTimer;
+        int flash = 0;
+        columns >> id >> chip >> crystal >> beeper >> toneTimer >> flash;
         if (crystal != "-")
-            ids.push_back(id);
+            boards.emplace_back(id, flash);
     }
-    return ids;
+    return boards;
 }
 
-// 320 notes of every value, articulation and register, with rests, sharps and dots: two minutes at 140
-// quarter notes a minute.
-std::string longTune() {
-    const char* bar = " 5__, 1_, ~, 6., 2__, 4_, 5._, r_, 7__, 3, 3_, 0, 6_, ~, 3_, (.), 5, #, .1__, .2_, 1,";
+// Bars of 16 notes of every value, articulation and register, with rests, sharps and dots, legato to
+// another pitch and to the same: 20 bars play for two minutes at 140 quarter notes a minute.
+std::string longTune(int bars) {
+    const char* bar =
+        " 5__, 1_, ~, 6., 2__, 4_, 5._, r_, 7__, 3, ~, 3_, 0, 6_, ~, 3_, (.), 5, #, .1__, .2_, 1,";
     std::string tune;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < bars; ++i)
         tune += bar;
     return tune;
 }
 
-class LongTuneOnEveryBoard : public ::testing::TestWithParam<std::tuple<std::string, int>> {};
+class LongTuneOnEveryBoard : public ::testing::TestWithParam<std::tuple<std::pair<std::string, int>, int>> {};
 
 TEST_P(LongTuneOnEveryBoard, IsProvenToItsLastNote) {
-    const auto& [board, speed] = GetParam();
+    const auto& [preset, speed] = GetParam();
+    const auto& [board, flash] = preset;
     const std::string folder = ::testing::TempDir() + "kelvane-long-" + board + "-" + std::to_string(speed);
     std::filesystem::create_directories(folder);
-    testing::writeFile(folder + "/long.txt", longTune());
+    // 320 notes; 160 where 2 KB of flash holds the player and some 200 notes.
+    testing::writeFile(folder + "/long.txt", longTune(flash > 2048 ? 20 : 10));
     const testing::ProgramRun run =
         testing::runProgram(Builder, {"--board", board, "--speed", std::to_string(speed), "--verify",
                                       folder + "/long.txt", "-o", folder + "/long.hex"});
@@ -106,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Presets, LongTuneOnEveryBoard,
                          ::testing::Combine(::testing::ValuesIn(presets()), ::testing::Values(97, 140)),
                          [](const auto& info) {
                              std::string name;
-                             for (char c : std::get<0>(info.param))
+                             for (char c : std::get<0>(info.param).first)
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name + "_at_" + std::to_string(std::get<1>(info.param));
                          });

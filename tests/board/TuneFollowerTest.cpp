@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
-#include <functional>
+#include <optional>
 #include <string>
 
 namespace kelvane::board {
@@ -48,14 +49,24 @@ struct Plant {
     double pitch = 1;                    // every frequency scaled
     bool noSilence = false;              // ordinary and staccato notes sound their whole value
     std::int64_t jitter = 0;             // every edge moved by up to this many cycles, either way
-    std::int64_t firstToggleLate = 22;   // the first half period is longer by this
+    std::int64_t toneInterrupt = 0;      // a toggle closer than this before a begin holds it up so long
     std::optional<std::size_t> silent{}; // a note that makes no sound
     std::optional<std::size_t> blip{};   // a note whose silence has a blip in it
 };
 
-// The pin's changes, as (cycle, sounding).
-std::vector<std::pair<std::int64_t, bool>> record(const std::vector<Written>& tune, const Plant& plant) {
+// The pin's changes, as (cycle, sounding), where each sounding note began, and where the last value
+// ends: the program's end.
+struct Recording {
     std::vector<std::pair<std::int64_t, bool>> edges;
+    std::vector<std::int64_t> begins;
+    std::int64_t end = 0;
+};
+
+// As the player sounds a tune: each sound begins with one edge, away from the level the pin is at
+// (after a legato note, that may be back to the idle level), and toggles the pin every half period
+// from there, the long half first; a silence brings the pin to its idle level.
+Recording record(const std::vector<Written>& tune, const Plant& plant) {
+    Recording recording;
     bool sounding = false;
     std::uint32_t wobble = 12345;
     const auto jitter = [&] {
@@ -63,38 +74,54 @@ std::vector<std::pair<std::int64_t, bool>> record(const std::vector<Written>& tu
         return plant.jitter ? static_cast<std::int64_t>(wobble >> 16) % (2 * plant.jitter + 1) - plant.jitter
                             : 0;
     };
-    const auto put = [&](std::int64_t at, bool level) {
-        if (level != sounding) {
-            edges.emplace_back(at, level);
-            sounding = level;
+    const auto toggle = [&](std::int64_t at) { recording.edges.emplace_back(at, sounding = !sounding); };
+    // The tone now sounding: its halves, and when it toggles next.
+    std::optional<std::array<std::int64_t, 2>> tone;
+    std::int64_t nextToggle = 0, lastToggle = 0;
+    int half = 0;
+    const auto toneUntil = [&](std::int64_t end) {
+        for (; tone; nextToggle += (*tone)[half++ % 2]) {
+            const std::int64_t at = nextToggle + jitter();
+            if (at >= end)
+                break;
+            toggle(lastToggle = at);
         }
+    };
+    const auto silence = [&](std::int64_t at) {
+        toneUntil(at);
+        tone.reset();
+        if (sounding)
+            toggle(at);
     };
     std::int64_t begin = StartUp;
     for (std::size_t i = 0; i < tune.size(); ++i) {
         const Written& note = tune[i];
         const auto value = std::llround(note.value * plant.tempo);
-        auto sounding_part = std::llround(note.sounding * plant.tempo);
-        if (plant.noSilence)
-            sounding_part = value;
-        if (note.period != 0 && plant.silent != i) {
+        const auto soundingPart = plant.noSilence ? value : std::llround(note.sounding * plant.tempo);
+        if (note.period == 0 || plant.silent == i) {
+            silence(begin + jitter());
+        } else {
+            std::int64_t start = begin + jitter();
+            toneUntil(start);
+            if (tone && start - lastToggle < plant.toneInterrupt)
+                start = lastToggle + plant.toneInterrupt;
+            toggle(start);
+            recording.begins.push_back(start);
             const auto period = std::llround(note.period / plant.pitch);
-            const std::int64_t halves[2] = {(period + 1) / 2, period / 2};
-            const std::int64_t start = begin + jitter();
-            put(start, false); // a legato hand-over: to rest for a cycle, then the new note
-            put(start + 1, true);
-            std::int64_t toggle = begin + halves[0] + plant.firstToggleLate;
-            for (int half = 1; toggle < begin + sounding_part; toggle += halves[half++ % 2])
-                put(toggle + jitter(), !sounding);
-            if (i + 1 == tune.size() || sounding_part < value)
-                put(begin + sounding_part + jitter(), false);
+            tone = {(period + 1) / 2, period / 2};
+            nextToggle = start + (*tone)[0];
+            half = 1;
+            if (i + 1 == tune.size() || soundingPart < value)
+                silence(begin + soundingPart + jitter());
             if (plant.blip == i) {
-                put(begin + sounding_part + (value - sounding_part) / 2, true);
-                put(begin + sounding_part + (value - sounding_part) / 2 + 50, false);
+                toggle(begin + soundingPart + (value - soundingPart) / 2);
+                toggle(begin + soundingPart + (value - soundingPart) / 2 + 50);
             }
         }
         begin += value;
     }
-    return edges;
+    recording.end = begin;
+    return recording;
 }
 
 std::vector<NamedCall> callOf(std::string_view notation) {
@@ -102,20 +129,23 @@ std::vector<NamedCall> callOf(std::string_view notation) {
     return {{"tune.txt", {{tune->used().begin(), tune->used().end()}, 0, 2, 120}}};
 }
 
-TuneFollower follow(std::string_view notation, const std::vector<Written>& tune, const Plant& plant) {
+TuneFollower follow(std::string_view notation, const Recording& recording) {
     TuneFollower follower(callOf(notation), Crystal, PlayerSettings{7});
-    std::int64_t last = 0;
-    for (const auto& [at, sounding] : record(tune, plant)) {
+    for (const auto& [at, sounding] : recording.edges)
         follower.edge(at * CycleSeconds, sounding);
-        last = at;
-    }
-    follower.finish((last + Whole) * CycleSeconds, true);
+    follower.finish(recording.end * CycleSeconds, true);
     return follower;
 }
 
-// The tune: As in two octaves, ordinary, legato and staccato, dotted, with rests; as notation and as
-// the music asks it.
-constexpr std::string_view Notation = " 6, 6_, .6_, 6, ~, .6__, 0, r__, 6, (.), r, .6, 6_, ~, 6_,";
+TuneFollower follow(std::string_view notation, const std::vector<Written>& tune, const Plant& plant) {
+    return follow(notation, record(tune, plant));
+}
+
+// The tune: As in three octaves, ordinary, legato and staccato, dotted, with rests; as notation and as
+// the music asks it. Its legato notes hand over to another pitch and to the same; the low A's tone
+// toggles 25 cycles before the next note begins, and leaves the pin at its sounding level.
+constexpr std::string_view Notation =
+    " 6, 6_, .6_, 6, ~, .6__, 0, r__, 6, (.), r, .6, 6_, ~, 6_, 6._, ~, 6_,";
 const std::vector<Written> Tune = written({{440, 0.25, ' '},
                                            {440, 0.125, ' '},
                                            {880, 0.125, ' '},
@@ -126,7 +156,10 @@ const std::vector<Written> Tune = written({{440, 0.25, ' '},
                                            {0, 0.25, ' '},
                                            {880, 0.25, ' '},
                                            {440, 0.125, '~'},
+                                           {440, 0.125, ' '},
+                                           {220, 0.125, '~'},
                                            {440, 0.125, ' '}});
+constexpr double RoundSeconds = 4.5; // its values add up to two wholes and a quarter
 
 std::string linesOf(const std::vector<std::string>& lines) {
     std::string all;
@@ -136,6 +169,14 @@ std::string linesOf(const std::vector<std::string>& lines) {
 }
 
 TEST(TuneFollower, ProvesAFaithfulRecordingOfAnyLengthNoteByNote) {
+    const struct {
+        const char* what;
+        Plant plant;
+    } recordings[] = {
+        {"exact", {}},
+        {"jittered", {.jitter = 3}},
+        {"begins held up by the tone's interrupt", {.jitter = 3, .toneInterrupt = 30}},
+    };
     for (const int rounds : {1, 40}) {
         SCOPED_TRACE(rounds);
         std::string notation;
@@ -144,16 +185,22 @@ TEST(TuneFollower, ProvesAFaithfulRecordingOfAnyLengthNoteByNote) {
             notation += Notation;
             tune.insert(tune.end(), Tune.begin(), Tune.end());
         }
-        for (const std::int64_t jitter : {0, 3}) {
-            const TuneFollower follower = follow(notation, tune, {.jitter = jitter});
-            EXPECT_EQ(follower.faults(), std::vector<std::string>{}) << "jitter " << jitter;
+        for (const auto& [what, plant] : recordings) {
+            SCOPED_TRACE(what);
+            const Recording recording = record(tune, plant);
+            const TuneFollower follower = follow(notation, recording);
+            EXPECT_EQ(follower.faults(), std::vector<std::string>{});
             EXPECT_EQ(follower.notesFollowed(), tune.size());
-            ASSERT_EQ(follower.notes().size(), 9u * rounds);
+            ASSERT_EQ(follower.notes().size(), 11u * rounds);
+            for (std::size_t k = 0; k < follower.notes().size(); ++k)
+                ASSERT_NEAR(follower.notes()[k].begin, recording.begins[k] * CycleSeconds, CycleSeconds / 2)
+                    << "note " << k + 1 << " begins at its first edge";
             EXPECT_NEAR(follower.notes()[1].frequencyHz, 440, 440 * 0.001);
             EXPECT_NEAR(follower.notes()[2].frequencyHz, 880, 880 * 0.002);
-            EXPECT_NEAR(follower.notes().back().begin - follower.notes().front().begin, rounds * 4.0 - 0.25,
-                        50e-6)
-                << "each round is two wholes of 2 s; the last note starts an eighth before its end";
+            EXPECT_NEAR(follower.notes()[9].frequencyHz, 220, 220 * 0.001);
+            EXPECT_NEAR(follower.notes().back().begin - follower.notes().front().begin,
+                        rounds * RoundSeconds - 0.25, 50e-6)
+                << "the last note starts an eighth before the tune's end";
             EXPECT_LT(follower.worst().pitch, 0.001);
             EXPECT_LT(follower.worst().timing, 0.0002);
             EXPECT_LT(std::abs(follower.drift().seconds), 50e-6);
@@ -170,9 +217,9 @@ TEST(TuneFollower, NamesEachPlantedFaultForWhatItIs) {
     } cases[] = {
         {"tempo 0.8% slow", {.tempo = 1.008}, "tempo: tune.txt plays 0.80% slow"},
         {"tempo 0.8% fast", {.tempo = 1 / 1.008}, "tempo: tune.txt plays 0.79% fast"},
-        {"pitch 0.6% sharp", {.pitch = 1.006}, "pitch: 9 notes off the player's period by up to 0.6"},
-        {"pitch 0.6% flat", {.pitch = 0.994}, "pitch: 9 notes off the player's period by up to 0.6"},
-        {"no silence", {.noSilence = true}, "silence missing: 7 notes sound on into the next"},
+        {"pitch 0.6% sharp", {.pitch = 1.006}, "pitch: 11 notes off the player's period by up to 0.6"},
+        {"pitch 0.6% flat", {.pitch = 0.994}, "pitch: 11 notes off the player's period by up to 0.6"},
+        {"no silence", {.noSilence = true}, "silence missing: 8 notes sound on into the next"},
         {"a blip in a rest", {.blip = 6}, "the pin moved during a silence or rest: 1 note"},
         {"a note unsounded", {.silent = 6}, "tune.txt (key 0, octave 2, speed 120) note 7: no sound began"},
     };

@@ -2,7 +2,11 @@
 //
 // Each note is held against what the player makes of it in whole machine cycles (its period, its
 // sounding part and silence), and its start against the previous note's start: a tune's first note
-// begins wherever Play's set-up puts it, and every start after that is timed from the one before.
+// begins wherever Play's set-up puts it, and every start after that is timed from the one before. A
+// sound begins with one edge: away from the idle level after a silence or a rest, of either kind where
+// a legato note hands over to the next. There the begin is the edge, near the time the player's whole
+// cycles give, from which the pin follows the coming note's tone; a pair of notes of the same pitch
+// shows nothing else.
 // A fault is named for what it is: a note off pitch, a tune off tempo (its drift over the whole tune
 // a figure of its own), a sound too long or too short, a silence missing, the pin moving while it
 // should rest, a note that never began. The same notes are measured against the music (equal
@@ -16,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,9 @@ public:
     // An edge lies within this many machine cycles of its time: the interrupt latency and the
     // player's instructions between a timer's overflow and the pin.
     static constexpr Cycles EdgeSlack = 40;
+    // A tone's toggle lies within this many cycles of its place, counted in whole half periods from
+    // its begin: the interrupts that hold the player's other timer up.
+    static constexpr Cycles ToneSlack = 24;
     // A note is looked for within this share of the time since the note before it, so that a tune
     // off tempo is measured as such rather than lost.
     static constexpr double SearchShare = 0.05;
@@ -92,6 +100,14 @@ private:
         void add(double size, const std::string& description);
     };
 
+    struct Edge {
+        Cycles at = 0;
+        bool sounding = false;
+    };
+    // Edges are followed this many behind the latest, so that a begin is told from the tone before it
+    // by the toggles after it.
+    static constexpr std::size_t Lookahead = 2;
+
     // What the pin did since the current note began.
     struct Sound {
         Cycles begin = 0;
@@ -115,8 +131,13 @@ private:
     Cycles cycles(double seconds) const;
     double seconds(Cycles cycles) const;
     Cycles expectedStart(std::size_t next) const;
+    Cycles searchFor(std::size_t next) const;
+    Cycles dueStart(std::size_t next) const;
     Cycles deadline(std::size_t next) const;
-    bool startsNote(Cycles at) const;
+    void follow(const Edge& edge, std::span<const Edge> ahead);
+    bool startsNote(const Edge& edge, std::span<const Edge> ahead) const;
+    bool inStride(Cycles at) const;
+    bool startsTone(Cycles at, std::span<const Edge> ahead) const;
     void begin(Cycles at);
     void record(Cycles at, bool sounding);
     void close(std::optional<Cycles> nextStart);
@@ -132,6 +153,7 @@ private:
 
     std::optional<std::size_t> current_; // the note sounding or resting now
     std::size_t next_ = 0;               // the note whose start comes next
+    std::vector<Edge> waiting_;          // the latest edges, not yet followed
     Sound sound_;
     bool sounding_ = false;
     Cycles lastEdge_ = 0;
