@@ -15,9 +15,10 @@ flock 9
 # The player's own tests are left out: they prove the firmware in the 8051 simulator, and the C++ they
 # run is the board library's, which the board tests run here too. A unity build compiles each target's
 # sources as one, since the sanitized objects serve this test alone; -O1 with the assertions kept, as
-# the sanitizers' makers advise, so that the fuzzers' time limits hold on a busy machine.
+# the sanitizers' makers advise, so that the fuzzers' time limits hold on a busy machine; line tables
+# alone as debug information, which is all a sanitizer's report needs for its files and lines.
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -Wno-dev \
-  -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_UNITY_BUILD=ON \
+  -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" -DCMAKE_UNITY_BUILD=ON \
   -DKELVANE_SANITIZE=ON -DKELVANE_BUILD_GUI=OFF -DKELVANE_BUILD_BENCHMARKS=OFF -DKELVANE_SANITIZER_TESTS=OFF \
   -DKELVANE_PLAYER_TESTS=OFF > "$build_dir.configure.log" || {
   cat "$build_dir.configure.log"
