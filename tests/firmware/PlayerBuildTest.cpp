@@ -14,7 +14,6 @@ namespace {
 
 using namespace board;
 
-const std::string TestsDir = KELVANE_PLAYER_TESTS_DIR;
 // What Play returns when the player's interrupt vectors are missing: TONBREK_VECTORS_MISSING.
 constexpr int TonbrekVectorsMissing = 1;
 

@@ -21,8 +21,6 @@ namespace {
 
 using namespace board;
 
-const std::string TestsDir = KELVANE_PLAYER_TESTS_DIR;
-
 // Builds a test program with the given settings and runs it, recording the given pins.
 SimulatorRun buildAndRun(const std::string& program, const std::vector<std::string>& definitions,
                          double crystalHz, const std::vector<int>& pins, const std::string& cpu = "C52") {

@@ -23,7 +23,6 @@ namespace {
 
 using namespace board;
 
-const std::string TestsDir = KELVANE_PLAYER_TESTS_DIR;
 // How far a note may begin from the time its notation gives: far below what an ear can tell.
 constexpr double OnsetTolerance = 0.5e-3;
 

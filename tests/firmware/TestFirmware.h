@@ -12,6 +12,9 @@ namespace kelvane::testing {
 // or interrupts changed.
 constexpr int ResultAddress = 0x0100;
 
+// Where the player's test programs are.
+inline const std::string TestsDir = KELVANE_PLAYER_TESTS_DIR;
+
 // The image of a test firmware this build compiled.
 inline std::string testFirmware(const std::string& name) {
     return std::string(KELVANE_FIRMWARE_DIR) + "/" + name + ".ihx";
