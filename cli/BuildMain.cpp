@@ -5,6 +5,7 @@
 #include "FileIdentity.h"
 #include "FileSizeLimit.h"
 #include "KeptSources.h"
+#include "OutOfMemory.h"
 #include "StandardOutput.h"
 #include "TuneInput.h"
 #include "kelvane/encoding/TerminalQuoting.h"
@@ -22,7 +23,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 namespace {
@@ -299,11 +299,4 @@ int run(int argc, char** argv) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        complain("out of memory");
-        return ExitMisuse;
-    }
-}
+int main(int argc, char** argv) { return kelvane::cli::runOrSayOutOfMemory(Program, run, argc, argv); }

@@ -5,6 +5,7 @@
 #include "FileSizeLimit.h"
 #include "InputStream.h"
 #include "NotationMessage.h"
+#include "OutOfMemory.h"
 #include "StandardOutput.h"
 #include "kelvane/encoding/TerminalQuoting.h"
 
@@ -14,7 +15,6 @@
 #include "kelvane/preview/WavFile.h"
 
 #include <cstdio>
-#include <new>
 #include <ostream>
 #include <string>
 
@@ -125,11 +125,4 @@ int run(int argc, char** argv) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        complain("out of memory");
-        return ExitMisuse;
-    }
-}
+int main(int argc, char** argv) { return kelvane::cli::runOrSayOutOfMemory(Program, run, argc, argv); }

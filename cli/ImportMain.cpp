@@ -1,6 +1,7 @@
 // kelvane-import: songs from MIDI, MusicXML and RTTTL files as numbered notation.
 #include "ExitStatus.h"
 #include "FileSizeLimit.h"
+#include "OutOfMemory.h"
 #include "StandardOutput.h"
 #include "WholeNumber.h"
 
@@ -11,7 +12,6 @@
 #include <getopt.h>
 
 #include <cstdio>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -138,10 +138,5 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::fputs("kelvane-import: out of memory\n", stderr);
-        return ExitMisuse;
-    }
+    return kelvane::cli::runOrSayOutOfMemory("kelvane-import", run, argc, argv);
 }
